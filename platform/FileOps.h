@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace ostrelay {
+
+// Writes a file so that a failure never leaves a truncated or half-written file in place of a
+// good one: the data goes to a temporary file in the target's folder, is flushed, and only then
+// renamed over the target. On failure the old file, if any, stays as it was.
+bool WriteFileAtomically(const QString& path, const QByteArray& data);
+
+// The same for writers that stream: `write` gets the temporary file and returns whether all of
+// its output went well. The target is replaced only when it did and the file was committed.
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+// Creates a folder (and its parents); true when it exists afterwards.
+bool CreateFolder(const QString& path);
+
+// Copies `from` over `to`, replacing `to` through an atomic write.
+bool CopyFileOver(const QString& from, const QString& to);
+
+// Deletes a file, also when it is read-only. True when it is gone afterwards.
+bool DeleteFileForce(const QString& path);
+
+// The folder part and the name part of a path ("/a/b/c.jpg" -> "/a/b", "c.jpg").
+QString FolderOf(const QString& path);
+QString FileNameOf(const QString& path);
+
+}  // namespace ostrelay

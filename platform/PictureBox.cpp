@@ -1,0 +1,127 @@
+#include "platform/PictureBox.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+#include "platform/FileOps.h"
+
+namespace ostrelay {
+namespace {
+
+void PutLe16(char* p, uint16_t v) {
+  p[0] = static_cast<char>(v & 0xFF);
+  p[1] = static_cast<char>(v >> 8);
+}
+
+void PutLe32(char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+QImage ToSurfaceImage(const QImage& picture) {
+  if (picture.isNull()) return {};
+  if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
+  // Transparent parts (icons, GIFs) show the surface's white background.
+  QImage out(picture.size(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.drawImage(0, 0, picture);
+  return out;
+}
+
+QImage LoadPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);  // the picture as stored, as the design's picture boxes show it
+  return ToSurfaceImage(reader.read());
+}
+
+bool PictureBox::Load(const QString& path) {
+  image_ = LoadPicture(path);
+  return !image_.isNull();
+}
+
+void PictureBox::SetPicture(const QImage& image) { image_ = ToSurfaceImage(image); }
+
+void PictureBox::Clear() { image_ = QImage(); }
+
+void PictureBox::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    image_ = QImage();
+    return;
+  }
+  QImage resized(width, height, QImage::Format_RGB32);
+  resized.fill(Qt::white);
+  if (!image_.isNull()) {
+    QPainter painter(&resized);
+    painter.drawImage(0, 0, image_);
+  }
+  image_ = std::move(resized);
+}
+
+void PictureBox::DrawText(int x, int y, WinColor colour, const QString& text) {
+  if (image_.isNull() || text.isEmpty()) return;
+  QPainter painter(&image_);
+  painter.setFont(font_);
+  painter.setPen(ToQColor(colour));
+  // The point is the top-left corner of the text cell; QPainter wants the baseline.
+  painter.drawText(QPoint(x, y + QFontMetrics(font_).ascent()), text);
+}
+
+void PictureBox::FillRect(int x1, int y1, int x2, int y2, WinColor colour) {
+  if (image_.isNull()) return;
+  QPainter painter(&image_);
+  painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), ToQColor(colour));
+}
+
+void PictureBox::DrawImage(int x, int y, const QImage& picture) {
+  if (image_.isNull() || picture.isNull()) return;
+  QPainter painter(&image_);
+  painter.drawImage(x, y, picture);
+}
+
+QByteArray EncodeBmp24(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  const int w = rgb.width();
+  const int h = rgb.height();
+  const int stride = (w * 3 + 3) & ~3;
+  const uint32_t pixelBytes = static_cast<uint32_t>(stride) * static_cast<uint32_t>(h);
+  constexpr int kHeaderSize = 14 + 40;
+  constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+
+  QByteArray out(kHeaderSize + static_cast<qsizetype>(pixelBytes), '\0');
+  char* p = out.data();
+  p[0] = 'B';
+  p[1] = 'M';
+  PutLe32(p + 2, kHeaderSize + pixelBytes);
+  PutLe32(p + 10, kHeaderSize);
+  PutLe32(p + 14, 40);
+  PutLe32(p + 18, static_cast<uint32_t>(w));
+  PutLe32(p + 22, static_cast<uint32_t>(h));  // positive height: rows bottom-up
+  PutLe16(p + 26, 1);
+  PutLe16(p + 28, 24);
+  PutLe32(p + 30, 0);  // no compression
+  PutLe32(p + 34, pixelBytes);
+  PutLe32(p + 38, kPixelsPerMetre);
+  PutLe32(p + 42, kPixelsPerMetre);
+
+  auto* dst = reinterpret_cast<unsigned char*>(p + kHeaderSize);
+  for (int row = 0; row < h; ++row) {
+    const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(h - 1 - row));
+    unsigned char* line = dst + static_cast<size_t>(row) * static_cast<size_t>(stride);
+    for (int x = 0; x < w; ++x) {
+      line[3 * x + 0] = static_cast<unsigned char>(qBlue(src[x]));
+      line[3 * x + 1] = static_cast<unsigned char>(qGreen(src[x]));
+      line[3 * x + 2] = static_cast<unsigned char>(qRed(src[x]));
+    }
+  }
+  return out;
+}
+
+bool PictureBox::SaveBmp(const QString& path) const {
+  if (image_.isNull()) return false;
+  return WriteFileAtomically(path, EncodeBmp24(image_));
+}
+
+}  // namespace ostrelay

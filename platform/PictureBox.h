@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "platform/WinColor.h"
+
+namespace ostrelay {
+
+// An off-screen picture surface: what a framed picture box with automatic sizing does for the
+// marking run, without a window. It takes the size of every picture loaded into it; its outer
+// size is the picture's size plus a frame of 2 pixels on each side. Drawing coordinates are
+// pixels of the picture, (0, 0) at its top-left corner; drawing outside the picture is clipped.
+class PictureBox {
+ public:
+  static constexpr int kFrame = 2;
+
+  // Loads a JPEG, BMP, GIF (first frame) or ICO file. On failure the surface is empty, so that a
+  // picture that cannot be read never leaves the previous picture in place.
+  bool Load(const QString& path);
+  void SetPicture(const QImage& image);
+  void Clear();
+
+  bool IsEmpty() const { return image_.isNull(); }
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  int OuterWidth() const { return Width() + 2 * kFrame; }
+  int OuterHeight() const { return Height() + 2 * kFrame; }
+
+  // Gives the surface a new size; what fits stays at the top-left, the rest is background.
+  void Resize(int width, int height);
+
+  void SetFont(const QFont& font) { font_ = font; }
+  const QFont& Font() const { return font_; }
+
+  // Draws one line of text with its cell's top-left corner at (x, y), glyphs only: the
+  // background behind the text keeps the picture.
+  void DrawText(int x, int y, WinColor colour, const QString& text);
+  // Fills the rectangle from (x1, y1) up to, not including, (x2, y2).
+  void FillRect(int x1, int y1, int x2, int y2, WinColor colour);
+  // Draws a picture at its own size with its top-left corner at (x, y).
+  void DrawImage(int x, int y, const QImage& picture);
+
+  // The picture with everything drawn on it (32-bit RGB, alpha unused).
+  const QImage& Image() const { return image_; }
+  QImage& MutableImage() { return image_; }
+
+  // Writes the picture as a 24-bit bottom-up Windows bitmap, atomically. False for an empty
+  // surface or a file that cannot be written.
+  bool SaveBmp(const QString& path) const;
+
+ private:
+  QImage image_;
+  QFont font_;
+};
+
+// A picture in the form of the surfaces: 32-bit RGB, transparent parts on white.
+QImage ToSurfaceImage(const QImage& picture);
+
+// Loads a picture file the way the surfaces do; a null image when it cannot be read.
+QImage LoadPicture(const QString& path);
+
+// The bytes of a 24-bit bottom-up Windows bitmap file of `image` (rows padded to 4 bytes,
+// 96 dots per inch).
+QByteArray EncodeBmp24(const QImage& image);
+
+}  // namespace ostrelay

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ostrelay::test {
+
+// A program folder of its own for one test: OSTRELAY_HOME points into a fresh temporary folder
+// while the object lives, and back where it was afterwards.
+class TempProgramFolder {
+ public:
+  TempProgramFolder();
+  ~TempProgramFolder();
+  TempProgramFolder(const TempProgramFolder&) = delete;
+  TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+
+  QString Path() const { return dir_.path(); }
+  // A path inside the folder.
+  QString File(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+  bool hadPrevious_;
+};
+
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// A picture of one colour, saved where asked (format from the extension); the path on success.
+QImage SolidImage(int width, int height, QRgb colour);
+
+// The folder of real camera pictures and their readings by outside tools beside the project,
+// or empty when it is not there (tests then skip with a message).
+QString ExifSamplesFolder();
+
+}  // namespace ostrelay::test
