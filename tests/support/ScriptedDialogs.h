@@ -42,9 +42,11 @@ class ScriptedDialogs : public Dialogs {
  private:
   template <typename T>
   static std::optional<T> Next(std::deque<std::optional<T>>& queue) {
-    if (queue.empty()) return std::nullopt;
-    std::optional<T> v = std::move(queue.front());
-    queue.pop_front();
+    std::optional<T> v;
+    if (!queue.empty()) {
+      v.swap(queue.front());
+      queue.pop_front();
+    }
     return v;
   }
 

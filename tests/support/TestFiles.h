@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 namespace ostrelay::test {
 
@@ -37,3 +38,7 @@ QImage SolidImage(int width, int height, QRgb colour);
 QString ExifSamplesFolder();
 
 }  // namespace ostrelay::test
+
+// GoogleTest shows texts as text, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }

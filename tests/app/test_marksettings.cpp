@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "app/MarkSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include "platform/Gbk.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+using test::ReadAll;
+using test::TempProgramFolder;
+using test::WriteAll;
+
+MarkSettings AllFiveMarks() {
+  MarkSettings s;
+  s.BarSign = 3;  // configured three times since the start; the run resets it
+  s.strBar1 = QStringLiteral("欢迎光临 <相机>");
+  s.strBar2 = QStringLiteral("www.example.com");
+  s.BarColor = 0x00FF8000;
+  s.BarFontColor = 0x8000000F;  // a system colour keeps its top bit: negative in the file
+  s.BarStyle = 1;
+  s.BarFontPos = QStringLiteral("2");
+  s.BarFontName = QStringLiteral("宋体");
+  s.BarFontSize = 10.5f;
+  s.BarFontBold = true;
+  s.Barnum = 3;
+
+  s.ILPos = QStringLiteral("8");
+  s.ILX = 10;
+  s.ILY = -5;
+  s.ILFileName = QStringLiteral("/home/user/图片/logo.bmp");
+  s.ILMaskColor = 0x00FFFFFF;
+
+  s.TLStr = QStringLiteral("拍摄于<日期>");
+  s.TLcolor = 255;
+  s.TLfontname = QStringLiteral("Arial");
+  s.TLpos = QStringLiteral("3");
+  s.TLfontsize = 9.0f;
+  s.TLfontitalic = true;
+  s.TLfontunderline = true;
+  s.TLx = 0;
+  s.TLy = 12;
+
+  s.ImgWMpos = QStringLiteral("9");
+  s.ImgWMx = 1;
+  s.ImgWMy = 2;
+  s.ImgWMfilename = QStringLiteral("/srv/wm.gif");
+  s.ImgWMmaskcolor = 0;
+  s.ImgWMblend = 128;
+
+  s.TxtWMblend = 255;
+  s.TxtWMx = -3;
+  s.TxtWMy = 4;
+  s.TxtWMstr = QStringLiteral("© 2026");
+  s.TxtWMcolor = 0x00123456;
+  s.TxtWMfontname = QStringLiteral("SimSun");
+  s.TxtWMpos = QStringLiteral("0");
+  s.TxtWMfontsize = 10.3f;
+  s.TxtWMfontstrikethrough = true;
+  return s;
+}
+
+TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {true, true, true, true, true});
+
+  const QString expected = QStringLiteral(
+      "[SIGN]\r\n"
+      "BarSign=1\r\n"
+      "TLSign=1\r\n"
+      "ImgWMSign=1\r\n"
+      "TxtWMSign=1\r\n"
+      "ILSign=1\r\n"
+      "[MyBar]\r\n"
+      "strBar1=欢迎光临 <相机>\r\n"
+      "strBar2=www.example.com\r\n"
+      "BarColor=16744448\r\n"
+      "BarFontColor=-2147483633\r\n"
+      "BarStyle=1\r\n"
+      "BarFontPos=2\r\n"
+      "BarFontName=宋体\r\n"
+      "BarFontSize=10.5\r\n"
+      "BarFontBold=True\r\n"
+      "BarFontItalic=False\r\n"
+      "BarFontStrikeThrough=False\r\n"
+      "BarFontUnderLine=False\r\n"
+      "Barnum=3\r\n"
+      "[ImgLogo]\r\n"
+      "ILPos=8\r\n"
+      "ILX=10\r\n"
+      "ILY=-5\r\n"
+      "ILFileName=/home/user/图片/logo.bmp\r\n"
+      "ILMaskColor=16777215\r\n"
+      "[TxtLogo]\r\n"
+      "TLStr=拍摄于<日期>\r\n"
+      "TLcolor=255\r\n"
+      "TLfontname=Arial\r\n"
+      "TLpos=3\r\n"
+      "TLfontsize=9\r\n"
+      "TLfontbold=False\r\n"
+      "TLfontitalic=True\r\n"
+      "TLfontstrikethrough=False\r\n"
+      "TLfontunderline=True\r\n"
+      "TLx=0\r\n"
+      "TLy=12\r\n"
+      "[ImgWM]\r\n"
+      "ImgWMpos=9\r\n"
+      "ImgWMx=1\r\n"
+      "ImgWMy=2\r\n"
+      "ImgWMfilename=/srv/wm.gif\r\n"
+      "ImgWMmaskcolor=0\r\n"
+      "ImgWMblend=128\r\n"
+      "[TxtWM]\r\n"
+      "TxtWMblend=255\r\n"
+      "TxtWMx=-3\r\n"
+      "TxtWMy=4\r\n"
+      "TxtWMstr=? 2026\r\n"  // GBK has no ©
+      "TxtWMcolor=1193046\r\n"
+      "TxtWMfontname=SimSun\r\n"
+      "TxtWMpos=0\r\n"
+      "TxtWMfontsize=10.3\r\n"
+      "TxtWMfontbold=False\r\n"
+      "TxtWMfontitalic=False\r\n"
+      "TxtWMfontstrikethrough=True\r\n"
+      "TxtWMfontunderline=False\r\n");
+  EXPECT_EQ(ReadAll(home.File(QStringLiteral("Ostrel.ini"))), ToAnsi(expected));
+  EXPECT_EQ(s.BarSign, 1);
+}
+
+TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {true, true, true, true, true});
+  const QByteArray before = ReadAll(ini);
+
+  s.strBar1 = QStringLiteral("changed since");
+  SaveMarkSettings(s, {});
+  QByteArray expected = before;
+  expected.replace("BarSign=1", "BarSign=0")
+      .replace("TLSign=1", "TLSign=0")
+      .replace("ImgWMSign=1", "ImgWMSign=0")
+      .replace("TxtWMSign=1", "TxtWMSign=0")
+      .replace("ILSign=1", "ILSign=0");
+  EXPECT_EQ(ReadAll(ini), expected);
+  EXPECT_EQ(s.BarSign, 0);
+  EXPECT_EQ(s.ILSign, 0);
+}
+
+TEST(MarkSettings, AnUntickedMarkKeepsItsOldSectionAndAFreshFileHoldsOnlySigns) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s;
+  SaveMarkSettings(s, {});
+  EXPECT_EQ(ReadAll(ini), QByteArray("[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\n"
+                                     "TxtWMSign=0\r\nILSign=0\r\n"));
+
+  s = AllFiveMarks();
+  SaveMarkSettings(s, {.textLogo = true});
+  const QByteArray file = ReadAll(ini);
+  EXPECT_TRUE(file.contains("[TxtLogo]\r\nTLStr="));
+  EXPECT_FALSE(file.contains("[MyBar]"));
+  EXPECT_TRUE(file.contains("TLSign=1\r\n"));
+}
+
+TEST(MarkSettings, ValueFormats) {
+  EXPECT_EQ(IniBool(true), QStringLiteral("True"));
+  EXPECT_EQ(IniBool(false), QStringLiteral("False"));
+  EXPECT_EQ(IniColor(0x00FFFFFF), QStringLiteral("16777215"));
+  EXPECT_EQ(IniColor(0x80000005), QStringLiteral("-2147483643"));
+  struct Case { float value; const char* text; };
+  for (const Case& c : {Case{9.0f, "9"}, Case{10.5f, "10.5"}, Case{10.3f, "10.3"},
+                        Case{0.0f, "0"}, Case{72.0f, "72"}, Case{7.25f, "7.25"}})
+    EXPECT_EQ(IniFloat(c.value), QLatin1String(c.text));
+}
+
+TEST(MarkSettings, AnUnwritableProgramFolderIsNotReported) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  // The settings path is a folder: nothing can be written, nothing crashes, the signs are set.
+  QDir(home.Path()).mkdir(QStringLiteral("Ostrel.ini"));
+  SaveMarkSettings(s, {.bar = true});
+  EXPECT_EQ(s.BarSign, 1);
+  EXPECT_EQ(s.TLSign, 0);
+  EXPECT_TRUE(QFileInfo(home.File(QStringLiteral("Ostrel.ini"))).isDir());
+}
+
+}  // namespace
+}  // namespace ostrelay
