@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+
+#include "platform/Dialogs.h"
+
+namespace ostrelay {
+
+// Dialogs of the command line: a message box is printed as one line on stderr ("title: text")
+// and answered with its first button; open, colour, font and folder dialogs are cancelled,
+// since the command line takes those answers as arguments.
+class ConsoleDialogs : public Dialogs {
+ public:
+  explicit ConsoleDialogs(FILE* out = stderr) : out_(out) {}
+
+  MessageAnswer Message(const QString& text, const QString& title, MessageIcon icon,
+                        MessageButtons buttons) override;
+  std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<WinColor> ChooseColour(WinColor) override { return std::nullopt; }
+  std::optional<FontSpec> ChooseFont(const FontSpec&) override { return std::nullopt; }
+  std::optional<QString> ChooseFolder(const QString&, const QString&) override {
+    return std::nullopt;
+  }
+
+ private:
+  FILE* out_;
+};
+
+}  // namespace ostrelay
