@@ -1,0 +1,78 @@
+#include "app/Bars.h"
+
+#include "platform/Gbk.h"
+#include "platform/Units.h"
+
+namespace ostrelay {
+namespace {
+
+constexpr int kTopBarTextY = 4;
+
+void DrawBarText(DrawingContext& ctx, const MarkSettings& s, const QString& text, int16_t length,
+                 int y) {
+  ctx.label.SetCaption(text);
+  const int x = BarTextX(s.BarFontPos, ctx.canvas.Width(), ctx.label.Width());
+  ctx.canvas.DrawText(x, y, s.BarFontColor, AnsiLeft(text, length));
+}
+
+void DrawTopBar(DrawingContext& ctx, const MarkSettings& s, int16_t length, int barHeight) {
+  ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, s.BarColor);
+  DrawBarText(ctx, s, s.strBar1, length, kTopBarTextY);
+}
+
+void DrawBottomBar(DrawingContext& ctx, const MarkSettings& s, int16_t length, int barHeight) {
+  const int top = ctx.canvas.Height() - barHeight;
+  ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), s.BarColor);
+  // The bottom bar's text starts at the bar's top edge.
+  DrawBarText(ctx, s, s.strBar2, length, top);
+}
+
+}  // namespace
+
+int BarTextX(const QString& barFontPos, int canvasWidth, int textWidth) {
+  bool isNumber = false;
+  const int pos = barFontPos.trimmed().toInt(&isNumber);
+  if (!isNumber) return 0;
+  switch (pos) {
+    case 1: return canvasWidth - textWidth;
+    case 2: return static_cast<int>(RoundHalfEven((canvasWidth - textWidth) / 2.0 + 2));
+    default: return 0;
+  }
+}
+
+bool DrawBars(DrawingContext& ctx, const MarkSettings& s, const QString& folder,
+              const QString& name) {
+  const bool top = s.Barnum == 1 || s.Barnum == 3;
+  const bool bottom = s.Barnum == 2 || s.Barnum == 3;
+  if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
+  const std::optional<int16_t> topLength = AnsiByteLength(s.strBar1);
+  const std::optional<int16_t> bottomLength = AnsiByteLength(s.strBar2);
+  if (!topLength || !bottomLength) return false;
+
+  const FontSpec font = s.BarFont();
+  ctx.canvas.SetFont(MakeFont(font));
+  // The label takes the bar's face and size only; its style flags stay as the last text mark
+  // left them. Its height is measured on the top text even when only the bottom bar is drawn.
+  ctx.label.SetFaceAndSize(font.name, font.sizePt);
+  ctx.label.SetCaption(s.strBar1);
+  const int barHeight =
+      static_cast<int>(RoundHalfEven(TwipsToPixels(ctx.label.HeightTwips() + kBarExtraTwips)));
+
+  const QString path = folder + QLatin1Char('/') + name;
+  if (s.BarStyle == 1) {
+    // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
+    if (!ctx.blendCanvas.Load(path)) return false;
+    const QImage& picture = ctx.blendCanvas.Image();
+    const int bars = top && bottom ? 2 : 1;
+    ctx.canvas.SetPicture(QImage());
+    ctx.canvas.Resize(picture.width(), picture.height() + bars * barHeight);
+    ctx.canvas.DrawImage(0, top ? barHeight : 0, picture);
+  } else if (!ctx.canvas.Load(path)) {
+    return false;
+  }
+  if (top) DrawTopBar(ctx, s, *topLength, barHeight);
+  if (bottom) DrawBottomBar(ctx, s, *bottomLength, barHeight);
+  return true;
+}
+
+}  // namespace ostrelay
