@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/FontSpec.h"
 #include "platform/WinColor.h"
@@ -77,6 +78,8 @@ struct MarkSettings {
   bool TxtWMfontstrikethrough = false;
   bool TxtWMfontunderline = false;
 
+  bool operator==(const MarkSettings&) const = default;
+
   // The fonts of the three text marks as one value each.
   FontSpec BarFont() const;
   FontSpec TextLogoFont() const;
@@ -100,6 +103,14 @@ QString SettingsFilePath();
 // an earlier run wrote. A file that cannot be written is not reported.
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks, const QString& iniPath);
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
+
+// Reads settings in the format SaveMarkSettings writes: the signs, and the section of every mark
+// whose sign is 1 (each of its keys must be there and hold a value of its kind). Empty, with the
+// reason in `error`, when the file cannot be read or is malformed.
+std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error = nullptr);
+
+// The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.
+MarkChecks ChecksFromSigns(const MarkSettings& settings);
 
 // Value formats of the settings file.
 QString IniBool(bool value);          // "True" / "False"

@@ -189,5 +189,54 @@ TEST(MarkSettings, AnUnwritableProgramFolderIsNotReported) {
   EXPECT_TRUE(QFileInfo(home.File(QStringLiteral("Ostrel.ini"))).isDir());
 }
 
+TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  s.TxtWMstr = QStringLiteral("水印 2026");  // a text GBK can hold
+  SaveMarkSettings(s, {true, true, true, true, true});
+  QString error;
+  const std::optional<MarkSettings> back = ReadMarkSettings(SettingsFilePath(), &error);
+  ASSERT_TRUE(back) << error.toStdString();
+  EXPECT_EQ(*back, s);
+  EXPECT_EQ(ChecksFromSigns(*back).textWatermark, true);
+
+  // Only the sections in use are read: an unticked mark comes back at its defaults.
+  SaveMarkSettings(s, {.bar = true});
+  const std::optional<MarkSettings> barOnly = ReadMarkSettings(SettingsFilePath(), &error);
+  ASSERT_TRUE(barOnly) << error.toStdString();
+  EXPECT_EQ(barOnly->strBar1, s.strBar1);
+  EXPECT_TRUE(barOnly->TLStr.isEmpty());
+  EXPECT_FALSE(ChecksFromSigns(*barOnly).textLogo);
+}
+
+TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("marks.ini"));
+  struct Case {
+    QByteArray file;
+    const char* reason;
+  };
+  const QByteArray signs = "[SIGN]\r\nBarSign=0\r\nTLSign=1\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=0\r\n";
+  const Case cases[] = {
+      {"", "[SIGN] has no key BarSign"},
+      {"[SIGN]\r\nBarSign=yes\r\n", "[SIGN] BarSign=yes is not a valid value"},
+      {signs, "[TxtLogo] has no key TLStr"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=red\r\n", "[TxtLogo] TLcolor=red is not a valid value"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=1\r\nTLfontname=Arial\r\nTLpos=3\r\n"
+               "TLfontsize=9\r\nTLfontbold=yes\r\n",
+       "[TxtLogo] TLfontbold=yes is not a valid value"},
+      {"[SIGN]\r\nBarSign=40000\r\n", "[SIGN] BarSign=40000 is not a valid value"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(ini, c.file);
+    QString error;
+    EXPECT_FALSE(ReadMarkSettings(ini, &error)) << c.reason;
+    EXPECT_EQ(error, QLatin1String(c.reason));
+  }
+  QString error;
+  EXPECT_FALSE(ReadMarkSettings(home.File(QStringLiteral("none.ini")), &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("none.ini is not a file")));
+}
+
 }  // namespace
 }  // namespace ostrelay
