@@ -6,7 +6,9 @@
 #include <functional>
 #include <span>
 
+#include "app/MarkCommand.h"
 #include "app/Startup.h"
+#include "exif/ExifCommand.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -28,8 +30,20 @@ const std::span<const Command> Commands() {
          Print(stdout, QStringLiteral("ostrelay-cli " OSTRELAY_VERSION "\n"));
          return 0;
        }},
+      {"mark", "mark every picture of a folder (the batch run)", [](const QStringList& args) {
+         return ostrelay::RunMarkCommand(args);
+       }},
+      {"exif", "print the EXIF readings of pictures", [](const QStringList& args) {
+         return ostrelay::RunExifCommand(args);
+       }},
   };
   return commands;
+}
+
+// Qt's warning about a missing runtime folder means nothing to a command line user.
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+  std::fputs(qFormatLogMessage(type, context, message).toLocal8Bit().append('\n').constData(), stderr);
 }
 
 void Usage(FILE* to) {
@@ -51,6 +65,7 @@ int main(int argc, char** argv) {
   // Drawing text needs fonts, which need a GUI application; it never shows a window.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   PrepareProcess(argv[0]);
+  qInstallMessageHandler(FilterMessages);
   QGuiApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
 

@@ -2,13 +2,14 @@
 
 namespace ostrelay {
 
-MessageAnswer ConsoleDialogs::Message(const QString& text, const QString& title, MessageIcon,
+MessageAnswer ConsoleDialogs::Message(const QString& text, const QString& title, MessageIcon icon,
                                       MessageButtons buttons) {
+  FILE* to = icon == MessageIcon::Error || icon == MessageIcon::Warning ? err_ : out_;
   QString line = text;
   line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (!title.trimmed().isEmpty()) line = title.trimmed() + QStringLiteral(": ") + line;
-  std::fprintf(out_, "%s\n", line.toUtf8().constData());
-  std::fflush(out_);
+  std::fprintf(to, "%s\n", line.toUtf8().constData());
+  std::fflush(to);
   return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
              ? MessageAnswer::Yes
              : MessageAnswer::Ok;

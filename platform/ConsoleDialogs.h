@@ -6,12 +6,12 @@
 
 namespace ostrelay {
 
-// Dialogs of the command line: a message box is printed as one line on stderr ("title: text")
-// and answered with its first button; open, colour, font and folder dialogs are cancelled,
-// since the command line takes those answers as arguments.
+// Dialogs of the command line: a message box is printed as one line ("title: text"), errors and
+// warnings on `err` and the rest on `out`, and answered with its first button; open, colour, font
+// and folder dialogs are cancelled, since the command line takes those answers as arguments.
 class ConsoleDialogs : public Dialogs {
  public:
-  explicit ConsoleDialogs(FILE* out = stderr) : out_(out) {}
+  explicit ConsoleDialogs(FILE* out = stdout, FILE* err = stderr) : out_(out), err_(err) {}
 
   MessageAnswer Message(const QString& text, const QString& title, MessageIcon icon,
                         MessageButtons buttons) override;
@@ -26,6 +26,7 @@ class ConsoleDialogs : public Dialogs {
 
  private:
   FILE* out_;
+  FILE* err_;
 };
 
 }  // namespace ostrelay

@@ -1,0 +1,187 @@
+// Encodes a generated 12-megapixel photo-like picture with the program's encoder and, on the
+// same pixels, with libjpeg-turbo's TurboJPEG API at the same quality and subsampling, and prints
+// the throughput of both, their ratio and the peak memory of the program's encoder.
+//
+//   jpeg_bench [--runs N] [--width W --height H] [--only ours|turbo] [--save PATH]
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <turbojpeg.h>
+#include <vector>
+
+#include "jpeg/JpegEncoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A deterministic picture with what photographs have: smooth shading, edges of objects, fine
+// texture and a little sensor noise.
+QImage PhotoLike(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  uint32_t seed = 12345;
+  auto noise = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>(seed >> 29) - 4;  // -4..3
+  };
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const double fy = static_cast<double>(y) / height;
+    for (int x = 0; x < width; ++x) {
+      const double fx = static_cast<double>(x) / width;
+      // Sky-to-ground shading with a few soft hills.
+      double r = 90 + 120 * fy + 25 * std::sin(fx * 7.0 + fy * 3.0);
+      double g = 120 + 60 * std::sin(fx * 3.1) * std::cos(fy * 2.3) + 40 * fy;
+      double b = 200 - 140 * fy + 20 * std::cos(fx * 5.0);
+      // Objects with hard edges: a disc and stripes of a fence.
+      const double dx = fx - 0.62, dy = fy - 0.4;
+      if (dx * dx + dy * dy < 0.02) r = 230, g = 180 - 80 * dy, b = 40;
+      if (fy > 0.7 && std::fmod(x, 97.0) < 9.0) r *= 0.45, g *= 0.45, b *= 0.45;
+      // Fine texture of grass and leaves in the lower part.
+      const double texture = fy > 0.55 ? 18 * std::sin(x * 0.9 + std::sin(y * 0.7) * 3) : 0;
+      const auto clamp = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
+      row[x] = qRgb(clamp(r + texture + noise()), clamp(g + texture + noise()),
+                    clamp(b + 0.5 * texture + noise()));
+    }
+  }
+  return image;
+}
+
+long StatusKiB(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long value = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, n) == 0) value = std::atol(line + n);
+  std::fclose(f);
+  return value;
+}
+
+// Resets the peak resident size to the present one, so that VmHWM afterwards is the peak of
+// what ran in between.
+void ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+struct Result {
+  double seconds = 1e9;  // best of the runs
+  qsizetype bytes = 0;
+  QByteArray digest;
+};
+
+Result RunOurs(const QImage& picture, int32_t flags, int runs, QByteArray* keep) {
+  Result result;
+  for (int i = 0; i < runs; ++i) {
+    QByteArray data;
+    data.reserve(picture.width() * picture.height());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    const auto start = Clock::now();
+    const bool ok = ostrelay::EncodeJpeg(picture, flags, buffer);
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!ok) {
+      std::fprintf(stderr, "encoding failed\n");
+      std::exit(1);
+    }
+    result.seconds = std::min(result.seconds, s);
+    result.bytes = data.size();
+    result.digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16);
+    if (keep) *keep = data;
+  }
+  return result;
+}
+
+Result RunTurbo(const QImage& picture, int quality, int subsampling, int runs) {
+  Result result;
+  tjhandle handle = tjInitCompress();
+  const unsigned long capacity = tjBufSize(picture.width(), picture.height(), subsampling);
+  unsigned char* out = tjAlloc(static_cast<int>(capacity));
+  for (int i = 0; i < runs; ++i) {
+    unsigned long size = capacity;
+    const auto start = Clock::now();
+    const int rc = tjCompress2(handle, picture.constBits(), picture.width(),
+                               static_cast<int>(picture.bytesPerLine()), picture.height(),
+                               TJPF_BGRX, &out, &size, subsampling, quality, TJFLAG_NOREALLOC);
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    if (rc != 0) {
+      std::fprintf(stderr, "TurboJPEG failed: %s\n", tjGetErrorStr2(handle));
+      std::exit(1);
+    }
+    result.seconds = std::min(result.seconds, s);
+    result.bytes = static_cast<qsizetype>(size);
+  }
+  tjFree(out);
+  tjDestroy(handle);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int runs = 5, width = 4000, height = 3000;
+  QString only, save;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == QLatin1String("--runs")) runs = args[++i].toInt();
+    else if (args[i] == QLatin1String("--width")) width = args[++i].toInt();
+    else if (args[i] == QLatin1String("--height")) height = args[++i].toInt();
+    else if (args[i] == QLatin1String("--only")) only = args[++i];
+    else if (args[i] == QLatin1String("--save")) save = args[++i];
+  }
+  runs = std::max(runs, 1);
+
+  const QImage picture = PhotoLike(width, height);
+  const double megapixels = width * static_cast<double>(height) / 1e6;
+  std::printf("picture %d x %d (%.1f MP), best of %d runs\n", width, height, megapixels, runs);
+
+  struct Setting {
+    const char* name;
+    int32_t flags;
+    int quality;
+    int subsampling;
+  };
+  const Setting settings[] = {{"818 (q50, 2x2)", 818, 50, TJSAMP_420},
+                              {"q90, 1x1", 90, 90, TJSAMP_444}};
+  for (const Setting& s : settings) {
+    Result ours, turbo;
+    long peakKiB = -1;
+    if (only != QLatin1String("turbo")) {
+      const long before = StatusKiB("VmRSS:");
+      ResetPeak();
+      QByteArray kept;
+      ours = RunOurs(picture, s.flags, runs, save.isEmpty() ? nullptr : &kept);
+      // The peak above the resident size before, less the output buffer the benchmark holds.
+      peakKiB = StatusKiB("VmHWM:") - before - static_cast<long>(ours.bytes / 1024);
+      if (!save.isEmpty()) {
+        QFile f(save + QStringLiteral("-%1.jpg").arg(s.flags));
+        if (f.open(QIODevice::WriteOnly)) f.write(kept);
+      }
+    }
+    if (only != QLatin1String("ours")) turbo = RunTurbo(picture, s.quality, s.subsampling, runs);
+    std::printf("%s\n", s.name);
+    if (only != QLatin1String("turbo"))
+      std::printf("  ours       %7.1f MP/s  %6.1f ms  %9lld bytes  peak +%ld KiB  sha256 %s\n",
+                  megapixels / ours.seconds, ours.seconds * 1e3,
+                  static_cast<long long>(ours.bytes), peakKiB, ours.digest.constData());
+    if (only != QLatin1String("ours"))
+      std::printf("  turbojpeg  %7.1f MP/s  %6.1f ms  %9lld bytes\n", megapixels / turbo.seconds,
+                  turbo.seconds * 1e3, static_cast<long long>(turbo.bytes));
+    if (only.isEmpty())
+      std::printf("  ours / turbojpeg throughput: %.2f\n", turbo.seconds / ours.seconds);
+  }
+  return 0;
+}

@@ -1,0 +1,162 @@
+#include "jpeg/JpegTables.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace ostrelay {
+
+const char kQuantisationText[] =
+    "000A06070807060A0808080B0A0A0B0F19100F0D0D0F1E15171219241F2625231F2322282D3930282A362B2223"
+    "324432363B3D4041402630464B463E4B393F403D010F10101613162C18182C5C3D343D5C5C5C5C5C5C5C5C5C5C"
+    "5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C";
+
+const char kHuffmanText[] =
+    "0000010501010101010100000000000000000102030405060708090A0B100002010303020403050504040000017D0102"
+    "0300041105122131410613516107227114328191A1082342B1C11552D1F02433627282090A161718191A25262728292A"
+    "3435363738393A434445464748494A535455565758595A636465666768696A737475767778797A838485868788898A92"
+    "939495969798999AA2A3A4A5A6A7A8A9AAB2B3B4B5B6B7B8B9BAC2C3C4C5C6C7C8C9CAD2D3D4D5D6D7D8D9DAE1E2E3E4"
+    "E5E6E7E8E9EAF1F2F3F4F5F6F7F8F9FA0100030101010101010101010000000000000102030405060708090A0B110002"
+    "0102040403040705040400010277000102031104052131061241510761711322328108144291A1B1C109233352F01562"
+    "72D10A162434E125F11718191A262728292A35363738393A434445464748494A535455565758595A636465666768696A"
+    "737475767778797A82838485868788898A92939495969798999AA2A3A4A5A6A7A8A9AAB2B3B4B5B6B7B8B9BAC2C3C4C5"
+    "C6C7C8C9CAD2D3D4D5D6D7D8D9DAE2E3E4E5E6E7E8E9EAF2F3F4F5F6F7F8F9FA";
+
+namespace {
+
+BitTables g_bits;
+JpegTables g_tables;
+std::once_flag g_bitsDone;
+std::once_flag g_tablesDone;
+
+// T.81 figure A.6: the zig-zag number of each natural position, row by row.
+constexpr uint8_t kZigzag[64] = {
+    0,  1,  5,  6,  14, 15, 27, 28,  //
+    2,  4,  7,  13, 16, 26, 29, 42,  //
+    3,  8,  12, 17, 25, 30, 41, 43,  //
+    9,  11, 18, 24, 31, 40, 44, 53,  //
+    10, 19, 23, 32, 39, 45, 52, 54,  //
+    20, 22, 33, 38, 46, 51, 55, 60,  //
+    21, 34, 37, 47, 50, 56, 59, 61,  //
+    35, 36, 48, 49, 57, 58, 62, 63};
+
+// The tables are constants of the program: a malformed one is a programming error.
+[[noreturn]] void BadTable() {
+  std::abort();
+}
+
+void BuildBitTables() {
+  for (int n = 0; n < 31; ++n) {
+    g_bits.powers[n] = static_cast<int32_t>(1u << n);
+    g_bits.masks[n] = static_cast<int32_t>((1u << n) - 1);
+  }
+  g_bits.powers[31] = static_cast<int32_t>(0x80000000u);
+  g_bits.masks[31] = 0x7FFFFFFF;
+  g_bits.masks[32] = -1;
+}
+
+void BuildZigzag(JpegTables& t) {
+  for (int i = 0; i < 64; ++i) {
+    const int row = i / 8, column = i % 8;
+    const uint8_t z = kZigzag[i];
+    t.zigzagIndex[row][column] = z;
+    t.zigzagPosition[z] = row * 65536 + column;
+    t.zigzagNatural[z] = static_cast<uint8_t>(i);
+  }
+}
+
+void LoadQuantisers(JpegTables& t) {
+  const QByteArray q = HexToBytes(kQuantisationText);
+  for (qsizetype at = 0; at < q.size(); at += 65) {
+    if (at + 65 > q.size()) BadTable();
+    const int id = LowNibble(static_cast<uint8_t>(q[at]));
+    if (id > 1) BadTable();
+    std::memcpy(t.baseQuantisers[id].data(), q.constData() + at + 1, 64);
+  }
+}
+
+// T.81 annex C: codes of each length follow in symbol order, one more than the last, and the
+// code doubles when the length grows.
+void BuildHuffmanCodes(JpegTables& t) {
+  t.huffmanSpec = HexToBytes(kHuffmanText);
+  const auto* s = reinterpret_cast<const uint8_t*>(t.huffmanSpec.constData());
+  const qsizetype size = t.huffmanSpec.size();
+  qsizetype at = 0;
+  while (at < size) {
+    if (at + 17 > size) BadTable();
+    const bool ac = HighNibble(s[at]) != 0;
+    const int id = LowNibble(s[at]);
+    if (id > 1) BadTable();
+    const uint8_t* counts = s + at + 1;
+    int n = 0;
+    for (int l = 0; l < 16; ++l) n += counts[l];
+    const uint8_t* symbols = s + at + 17;
+    if (at + 17 + n > size) BadTable();
+    int32_t code = 0;
+    int k = 0;
+    for (int length = 1; length <= 16; ++length) {
+      for (int i = 0; i < counts[length - 1]; ++i, ++k) {
+        const int symbol = symbols[k];
+        if (ac) {
+          t.acCode[id][symbol] = code;
+          t.acSize[id][symbol] = length;
+        } else {
+          if (symbol > 11) BadTable();
+          t.dcCode[id][symbol] = code;
+          t.dcSize[id][symbol] = length;
+        }
+        ++code;
+      }
+      code *= 2;
+    }
+    at += 17 + n;
+  }
+}
+
+void BuildJpegTables() {
+  JpegTables& t = g_tables;
+  BuildZigzag(t);
+  LoadQuantisers(t);
+  BuildHuffmanCodes(t);
+  // The chroma quotients are worked out in double and stored as float.
+  t.colourWeights = {{{0.299f, 0.587f, 0.114f},
+                      {static_cast<float>(-0.299 / 1.772), static_cast<float>(-0.587 / 1.772), 0.5f},
+                      {0.5f, static_cast<float>(-0.587 / 1.402), static_cast<float>(-0.114 / 1.402)}}};
+  t.levelOffsets = {-128, 0, 0};
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  BadTable();
+}
+
+}  // namespace
+
+QByteArray HexToBytes(const char* text) {
+  const size_t digits = std::strlen(text);
+  QByteArray bytes(static_cast<qsizetype>(digits / 2), '\0');
+  for (size_t i = 0; i + 1 < digits; i += 2)
+    bytes[static_cast<qsizetype>(i / 2)] =
+        static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
+  return bytes;
+}
+
+void InitBitTables() {
+  std::call_once(g_bitsDone, BuildBitTables);
+}
+
+void InitJpegTables() {
+  std::call_once(g_tablesDone, BuildJpegTables);
+}
+
+const BitTables& Bits() {
+  return g_bits;
+}
+
+const JpegTables& Tables() {
+  return g_tables;
+}
+
+}  // namespace ostrelay

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QIODevice>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ostrelay {
+
+struct JpegTables;
+
+// The state of one JPEG file being written: the picture's figures, the coding state and the
+// output with its bit writer. Bytes are gathered in a buffer and handed to the device in large
+// pieces; the first failed write makes the writer fail for good (Failed()), and nothing more
+// reaches the device.
+class JpegWriter {
+ public:
+  explicit JpegWriter(QIODevice& out);
+  JpegWriter(const JpegWriter&) = delete;
+  JpegWriter& operator=(const JpegWriter&) = delete;
+
+  const JpegTables* tables;  // the process's tables, built by the constructor
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t flags = 0;           // the options word, normalised by WriteJpegHeader
+  int32_t componentCount = 0;  // 1 (greyscale) or 3
+  int32_t tableCount = 0;      // quantisation tables: 1 (greyscale) or 2
+  std::array<int32_t, 3> dcPredictor{};
+  // The quantised block being coded, in zig-zag order.
+  alignas(16) std::array<int16_t, 64> coefficients{};
+  int32_t currentComponent = 1;  // 1 = Y, 2 = Cb, 3 = Cr
+  int32_t currentTable = 0;      // 0 luminance, 1 chrominance
+  // The quality-scaled quantisers [table][zig-zag number].
+  std::array<std::array<int32_t, 64>, 2> quantisers{};
+  // 1 / quantiser as float [table][natural position], for quantising without division.
+  alignas(16) std::array<std::array<float, 64>, 2> reciprocals{};
+
+  // Whole bytes, unstuffed (markers and segments).
+  void WriteByte(uint8_t b) {
+    Reserve(1);
+    buffer_[used_++] = b;
+  }
+  void WriteBytes(const void* data, size_t size);
+  // The low 16 bits of `value`, high byte first.
+  void WriteBigEndian16(int32_t value) {
+    WriteByte(static_cast<uint8_t>(value >> 8));
+    WriteByte(static_cast<uint8_t>(value));
+  }
+
+  // Appends the low `count` bits of `value` (which must be below 2^count), most significant
+  // first, to the entropy-coded data; every whole byte 0xFF is followed by a stuffed 0x00.
+  // count is 0..32.
+  void PutBits(uint32_t value, int count) {
+    if (count < free_) {
+      acc_ = (acc_ << count) | value;
+      free_ -= count;
+      return;
+    }
+    const int over = count - free_;  // bits that do not fit in this word, 0..31
+    EmitWord((acc_ << free_) | (value >> over));
+    acc_ = value & ((uint64_t{1} << over) - 1);
+    free_ = 64 - over;
+  }
+
+  // Writes out every whole byte of pending bits, keeping fewer than 8.
+  void FlushWholeBytes();
+  // Pending bits not yet written as a whole byte (0..7 after FlushWholeBytes).
+  int BitsHeld() const { return 64 - free_; }
+
+  // Hands the buffered bytes to the device. False if any write so far has failed.
+  bool Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr size_t kChunk = 1 << 16;
+
+  void Reserve(size_t n) {
+    if (used_ + n > buffer_.size()) FlushBuffer();
+  }
+  void FlushBuffer();
+  void EmitWord(uint64_t word) {
+    Reserve(16);
+    // A word without a 0xFF byte goes out as it is; otherwise byte by byte with stuffing.
+    const uint64_t inverted = ~word;
+    const bool hasFF = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+    uint8_t* p = buffer_.data() + used_;
+    if (!hasFF) {
+      const uint64_t be = __builtin_bswap64(word);
+      std::memcpy(p, &be, 8);
+      used_ += 8;
+      return;
+    }
+    for (int shift = 56; shift >= 0; shift -= 8) {
+      const uint8_t b = static_cast<uint8_t>(word >> shift);
+      *p++ = b;
+      if (b == 0xFF) *p++ = 0;
+    }
+    used_ = static_cast<size_t>(p - buffer_.data());
+  }
+
+  QIODevice& out_;
+  std::vector<uint8_t> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+  uint64_t acc_ = 0;  // pending bits, right-aligned
+  int free_ = 64;     // 64 - number of pending bits, 1..64
+};
+
+// The bit writer as a free routine over the writer record.
+inline void PutBits(JpegWriter& w, uint32_t value, int count) {
+  w.PutBits(value, count);
+}
+
+}  // namespace ostrelay

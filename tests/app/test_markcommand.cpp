@@ -1,0 +1,137 @@
+// ostrelay-cli mark runs the batch run of the main window: same files, same bytes.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/MarkingRun.h"
+#include "platform/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+struct CliResult {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+CliResult RunCli(const QStringList& args, const QString& home) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("OSTRELAY_HOME"), home);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + args);
+  p.waitForFinished(60000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+class NullView : public RunView {
+  void ShowStatus(const QString&) override {}
+  void HideMainWindow() override {}
+  void ShowMainWindow() override {}
+};
+
+class MarkCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"one", "two"}) {
+      QDir().mkpath(dir_.filePath(QLatin1String(f)));
+      test::SolidImage(120, 90, qRgb(40, 90, 160)).save(dir_.filePath(QLatin1String(f) + QStringLiteral("/a.jpg")));
+      test::SolidImage(50, 70, qRgb(200, 30, 60)).save(dir_.filePath(QLatin1String(f) + QStringLiteral("/b.JPG")));
+    }
+    QDir().mkpath(dir_.filePath(QStringLiteral("home")));
+    settings_.TLStr = QStringLiteral("<日期> 文字");
+    settings_.TLcolor = 0x0000FFFF;
+    settings_.TLfontname = QStringLiteral("宋体");
+    settings_.TLfontsize = 10.5f;
+    settings_.TLpos = QStringLiteral("8");
+    settings_.BarStyle = 2;
+    settings_.Barnum = 2;
+    settings_.strBar2 = QStringLiteral("bottom bar");
+    settings_.BarFontName = QStringLiteral("Arial");
+    settings_.BarFontSize = 9;
+    settings_.BarColor = 0x00FF00FF;
+    settings_.BarFontPos = QStringLiteral("1");
+    settingsFile_ = dir_.filePath(QStringLiteral("marks.ini"));
+    SaveMarkSettings(settings_, {.bar = true, .textLogo = true}, settingsFile_);
+  }
+
+  QTemporaryDir dir_;
+  MarkSettings settings_;
+  QString settingsFile_;
+};
+
+TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
+  const CliResult r = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--quality"),
+                              QStringLiteral("80"), dir_.filePath(QStringLiteral("one"))},
+                             dir_.filePath(QStringLiteral("home")));
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.startsWith(QStringLiteral("共有文件 2个,完成 0个,失败0个\n"
+                                               "共有文件 2个,完成 1个,失败0个\n"
+                                               "共有文件 2个,完成 2个,失败0个\n"
+                                               "任务完成: 任务已完成！")))
+      << r.out.toStdString();
+
+  // The same run in this process.
+  test::TempProgramFolder home;
+  QDir().mkpath(WorkFolder());
+  test::ScriptedDialogs dialogs;
+  NullView view;
+  NoTray tray;
+  Clock clock;
+  RunLog log;
+  LabelPanel labels(dialogs);
+  MarkingRun run(settings_, labels, log, dialogs, view, tray, clock);
+  run.SetSettingsPath(home.File(QStringLiteral("Ostrel.ini")));
+  RunInputs inputs;
+  inputs.checks = {.bar = true, .textLogo = true};
+  inputs.pictures = PictureList::Of(dir_.filePath(QStringLiteral("two")), FileTypes()[0].pattern);
+  inputs.output.jpegFlags = (818 & ~0xFF) | 80;
+  run.RunBatch(inputs);
+
+  for (const char* name : {"/temp/a.jpg", "/temp/b.jpg"}) {
+    const QByteArray viaCli = test::ReadAll(dir_.filePath(QStringLiteral("one")) + QLatin1String(name));
+    ASSERT_FALSE(viaCli.isEmpty()) << name;
+    EXPECT_EQ(viaCli, test::ReadAll(dir_.filePath(QStringLiteral("two")) + QLatin1String(name))) << name;
+  }
+}
+
+TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
+  const QString home = dir_.filePath(QStringLiteral("home"));
+  const QString folder = dir_.filePath(QStringLiteral("one"));
+  test::WriteAll(dir_.filePath(QStringLiteral("bad.ini")), "[SIGN]\r\nBarSign=1\r\n");
+  MarkSettings logo;
+  logo.ILFileName = dir_.filePath(QStringLiteral("no-logo.bmp"));
+  logo.ILPos = QStringLiteral("1");
+  const QString logoSettings = dir_.filePath(QStringLiteral("logo.ini"));
+  SaveMarkSettings(logo, {.imageLogo = true}, logoSettings);
+
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{dir_.filePath(QStringLiteral("nowhere"))}, "is not a folder"},
+      {{}, "give one FOLDER"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("none.ini")), folder}, "none.ini is not a file"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder}, "[SIGN] has no key TLSign"},
+      {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--type"), QStringLiteral("png"), folder}, "--type takes"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--sampling"), QStringLiteral("3x3"), folder}, "--sampling takes"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(c.args, home);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QDir(folder + QStringLiteral("/temp")).exists());
+}
+
+}  // namespace
+}  // namespace ostrelay

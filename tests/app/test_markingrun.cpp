@@ -1,0 +1,309 @@
+// The marking run from end to end on real folders: real pictures in, real files out.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "app/MarkingRun.h"
+#include "platform/Gbk.h"
+#include "platform/ProgramFolder.h"
+#include "render/TextMark.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+using test::ReadAll;
+
+class RecordingView : public RunView {
+ public:
+  void ShowStatus(const QString& text) override { statuses << text; }
+  void HideMainWindow() override { events << QStringLiteral("hide"); }
+  void ShowMainWindow() override { events << QStringLiteral("show"); }
+  QStringList statuses;
+  QStringList events;
+};
+
+class ScriptedTray : public Tray {
+ public:
+  explicit ScriptedTray(bool available) : available_(available) {}
+  bool AddTrayIcon() override {
+    events << QStringLiteral("add");
+    return available_;
+  }
+  bool FindTrayMenu() override {
+    events << QStringLiteral("menu");
+    return true;
+  }
+  void RemoveTrayIcon() override { events << QStringLiteral("remove"); }
+  QStringList events;
+
+ private:
+  bool available_;
+};
+
+class FixedClock : public Clock {
+ public:
+  QDateTime Now() const override { return QDateTime(QDate(2026, 12, 7), QTime(10, 15, 30)); }
+};
+
+const QRgb kGrey = qRgb(120, 120, 120);
+
+class MarkingRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(WorkFolder());
+    QDir().mkpath(LabelFolder());
+    folder_ = pictures_.path();
+    inputs_.pictures.folder = folder_;
+    inputs_.output.format = OutputFormat::Bmp;  // exact pixels unless a test wants JPEG
+    inputs_.output.place = 1;
+    run_.SetSettingsPath(home_.File(QStringLiteral("Ostrel.ini")));
+  }
+
+  QString Picture(const QString& name, QImage image) {
+    const QString path = folder_ + QLatin1Char('/') + name;
+    image.save(path, name.endsWith(QLatin1String(".gif")) ? "png" : nullptr);
+    return path;
+  }
+
+  void List(const QString& pattern = FileTypes()[3].pattern) {
+    inputs_.pictures = PictureList::Of(folder_, pattern);
+  }
+
+  QImage Out(const QString& name) const {
+    return QImageReader(folder_ + QStringLiteral("/temp/") + name).read().convertToFormat(QImage::Format_RGB32);
+  }
+
+  void TextLogo(const QString& text, int code = 1) {
+    settings_.TLStr = text;
+    settings_.TLcolor = 0x000000FF;
+    settings_.TLfontname = QStringLiteral("Arial");
+    settings_.TLfontsize = 12;
+    settings_.TLpos = QString::number(code);
+    inputs_.checks.textLogo = true;
+  }
+
+  test::TempProgramFolder home_;
+  QTemporaryDir pictures_;
+  QString folder_;
+  test::ScriptedDialogs dialogs_;
+  RecordingView view_;
+  ScriptedTray tray_{true};
+  FixedClock clock_;
+  RunLog log_;
+  MarkSettings settings_;
+  LabelPanel labels_{dialogs_};
+  MarkingRun run_{settings_, labels_, log_, dialogs_, view_, tray_, clock_};
+  RunInputs inputs_;
+};
+
+TEST_F(MarkingRunTest, AnEmptyFolderEndsWithTheClosingMessage) {
+  List();
+  inputs_.checks.textLogo = true;
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(view_.statuses, (QStringList{QString(), QStringLiteral("共有文件 0个,完成 0个,失败0个")}));
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
+  EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("任务完成"));
+  EXPECT_EQ(tray_.events, (QStringList{QStringLiteral("add"), QStringLiteral("menu"), QStringLiteral("remove")}));
+  EXPECT_EQ(view_.events, (QStringList{QStringLiteral("hide"), QStringLiteral("show")}));
+}
+
+TEST_F(MarkingRunTest, WithNoMarkTickedTheRunEndsAfterCopyingTheFirstPicture) {
+  Picture(QStringLiteral("a.bmp"), test::SolidImage(20, 10, kGrey));
+  Picture(QStringLiteral("b.bmp"), test::SolidImage(20, 10, kGrey));
+  List();
+  run_.RunBatch(inputs_);
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_TRUE(QFileInfo::exists(WorkFolder() + QStringLiteral("/a.bmp")));
+  EXPECT_FALSE(QFileInfo::exists(WorkFolder() + QStringLiteral("/b.bmp")));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp")));
+  EXPECT_EQ(view_.events.last(), QStringLiteral("show"));
+  // The settings file was written first, with every sign 0.
+  EXPECT_TRUE(ReadAll(home_.File(QStringLiteral("Ostrel.ini"))).startsWith("[SIGN]\r\nBarSign=0"));
+}
+
+TEST_F(MarkingRunTest, AWindowWithoutATrayStaysInView) {
+  ScriptedTray noTray(false);
+  MarkingRun run(settings_, labels_, log_, dialogs_, view_, noTray, clock_);
+  run.SetSettingsPath(home_.File(QStringLiteral("Ostrel.ini")));
+  List();
+  inputs_.checks.bar = true;
+  run.RunBatch(inputs_);
+  EXPECT_EQ(view_.events, QStringList{QStringLiteral("show")});
+  EXPECT_EQ(noTray.events, (QStringList{QStringLiteral("add"), QStringLiteral("remove")}));
+}
+
+TEST_F(MarkingRunTest, JpegOutputIntoTempCountsLogsAndLeavesTheSourcesAlone) {
+  const QString a = Picture(QStringLiteral("a.jpg"), test::SolidImage(64, 48, kGrey));
+  const QString b = Picture(QStringLiteral("照片 二.JPG"), test::SolidImage(40, 30, kGrey));
+  Picture(QStringLiteral("skip.bmp"), test::SolidImage(8, 8, kGrey));
+  const QByteArray aBytes = ReadAll(a), bBytes = ReadAll(b);
+  List(FileTypes()[0].pattern);
+  ASSERT_EQ(inputs_.pictures.names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("照片 二.JPG")}));
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("MARK"));
+  run_.RunBatch(inputs_);
+
+  EXPECT_EQ(Out(QStringLiteral("a.jpg")).size(), QSize(64, 48));
+  EXPECT_EQ(Out(QStringLiteral("照片 二.jpg")).size(), QSize(40, 30));
+  EXPECT_EQ(ReadAll(a), aBytes);
+  EXPECT_EQ(ReadAll(b), bBytes);
+  EXPECT_EQ(run_.Output().DoneCount, 2);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 2个,完成 2个,失败0个"));
+  EXPECT_EQ(log_.Text(), QStringLiteral("2026/12/7 10:15:30a文件保存成功\r\n"
+                                        "2026/12/7 10:15:30照片 二文件保存成功\r\n"));
+  // The working copies are gone, and the texts hold their templates again.
+  EXPECT_TRUE(QDir(WorkFolder()).isEmpty());
+  EXPECT_EQ(settings_.TLStr, QStringLiteral("MARK"));
+}
+
+TEST_F(MarkingRunTest, OutputNamesAndPlaces) {
+  Picture(QStringLiteral("photo.jpeg"), test::SolidImage(16, 16, kGrey));
+  Picture(QStringLiteral("pic.bmp"), test::SolidImage(16, 16, kGrey));
+  Picture(QStringLiteral("anim.gif"), test::SolidImage(16, 16, kGrey));
+  List();
+  inputs_.output.format = OutputFormat::Jpeg;
+  inputs_.output.place = 0;
+  TextLogo(QStringLiteral("x"));
+  run_.RunBatch(inputs_);
+  QStringList names = QDir(folder_).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("anim.gif"), QStringLiteral("anim.jpg"),
+                                QStringLiteral("photo..jpg"), QStringLiteral("photo.jpeg"),
+                                QStringLiteral("pic.bmp"), QStringLiteral("pic.jpg")}));
+  EXPECT_EQ(QImageReader(folder_ + QStringLiteral("/anim.jpg")).format(), QByteArray("jpeg"));
+}
+
+TEST_F(MarkingRunTest, BmpOutputOverTheSourceIsNeverCounted) {
+  const QString src = Picture(QStringLiteral("photo.jpg"), test::SolidImage(16, 16, kGrey));
+  List();
+  inputs_.output.place = 0;
+  TextLogo(QStringLiteral("x"));
+  run_.RunBatch(inputs_);
+  // BMP data under the old name.
+  EXPECT_TRUE(ReadAll(src).startsWith("BM"));
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 0个,失败0个"));
+  EXPECT_TRUE(log_.Text().isEmpty());
+}
+
+TEST_F(MarkingRunTest, AnEncoderThatRefusesItsOptionsFailsEveryPicture) {
+  Picture(QStringLiteral("a.jpg"), test::SolidImage(16, 16, kGrey));
+  Picture(QStringLiteral("b.jpg"), test::SolidImage(16, 16, kGrey));
+  List();
+  inputs_.output.format = OutputFormat::Jpeg;
+  inputs_.output.jpegFlags = 818 | 0x800;
+  TextLogo(QStringLiteral("x"));
+  run_.RunBatch(inputs_);
+  ASSERT_EQ(dialogs_.Messages().size(), 3u);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(dialogs_.Messages()[i].text, QStringLiteral("保存失败！"));
+    EXPECT_EQ(dialogs_.Messages()[i].icon, MessageIcon::Error);
+  }
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 2个,完成 0个,失败2个"));
+  EXPECT_EQ(log_.Text(), QStringLiteral("2026/12/7 10:15:30a文件保存失败\r\n"
+                                        "2026/12/7 10:15:30b文件保存失败\r\n"));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp/a.jpg")));
+}
+
+TEST_F(MarkingRunTest, BarsOutsideEnlargeThePicture) {
+  Picture(QStringLiteral("p.bmp"), test::SolidImage(400, 300, kGrey));
+  List();
+  settings_.BarStyle = 1;
+  settings_.Barnum = 3;
+  settings_.BarColor = 0x00FF0000;
+  settings_.BarFontName = QStringLiteral("Arial");
+  settings_.BarFontSize = 9;
+  settings_.BarFontPos = QStringLiteral("2");
+  inputs_.checks.bar = true;
+  run_.RunBatch(inputs_);
+  const QImage out = Out(QStringLiteral("p.bmp"));
+  MeasuringLabel label;
+  label.SetFont(settings_.BarFont());
+  const int bar = static_cast<int>(RoundHalfEven((label.HeightTwips() + 70) / 15.0));
+  ASSERT_EQ(out.size(), QSize(400, 300 + 2 * bar));
+  EXPECT_EQ(out.pixel(0, bar - 1), qRgb(0, 0, 255));
+  EXPECT_EQ(out.pixel(0, bar), kGrey);
+  EXPECT_EQ(out.pixel(399, 300 + bar), qRgb(0, 0, 255));
+}
+
+TEST_F(MarkingRunTest, WatermarksAreBlendedAtTheirStrength) {
+  Picture(QStringLiteral("p.bmp"), test::SolidImage(100, 80, qRgb(0, 0, 0)));
+  const QString mark = home_.File(QStringLiteral("wm.bmp"));
+  test::SolidImage(10, 10, qRgb(255, 255, 255)).save(mark);
+  List();
+  settings_.ImgWMfilename = mark;
+  settings_.ImgWMpos = QStringLiteral("9");
+  settings_.ImgWMmaskcolor = 0x0000FF00;
+  settings_.ImgWMblend = 128;
+  inputs_.checks.imageWatermark = true;
+  run_.RunBatch(inputs_);
+  const QImage out = Out(QStringLiteral("p.bmp"));
+  EXPECT_EQ(out.pixel(50, 40), qRgb(128, 128, 128));
+  EXPECT_EQ(out.pixel(5, 5), qRgb(0, 0, 0));
+}
+
+TEST_F(MarkingRunTest, ExifLabelsAreFilledFromEachPicturesOwnData) {
+  const QString samples = test::ExifSamplesFolder();
+  if (samples.isEmpty()) GTEST_SKIP() << "../shared/exif-samples is not beside the project";
+  for (const char* name : {"Canon_40D.jpg", "Nikon_D70.jpg"})
+    QFile::copy(samples + QLatin1Char('/') + QLatin1String(name), folder_ + QLatin1Char('/') + QLatin1String(name));
+  List();
+  TextLogo(QStringLiteral("<相机>"));
+  run_.RunBatch(inputs_);
+
+  // Each output equals its picture with its own camera model drawn the same way.
+  for (const auto& [name, model] : {std::pair{"Canon_40D.jpg", "Canon EOS 40D"}, std::pair{"Nikon_D70.jpg", "NIKON D70"}}) {
+    DrawingContext ctx;
+    const QString expectedPath = home_.File(QStringLiteral("expected.bmp"));
+    const QString text = QLatin1String(model);
+    SetUpTextMark(ctx, text, settings_.TextLogoFont());
+    ASSERT_TRUE(ctx.canvas.Load(folder_ + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_TRUE(DrawTextMark(ctx, expectedPath, 0, 0, 1, settings_.TLcolor, *AnsiByteLength(text), text));
+    EXPECT_EQ(Out(QLatin1String(name)), QImageReader(expectedPath).read().convertToFormat(QImage::Format_RGB32)) << name;
+  }
+  EXPECT_EQ(settings_.TLStr, QStringLiteral("<相机>"));
+}
+
+TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
+  Picture(QStringLiteral("a.jpg"), test::SolidImage(30, 30, kGrey));
+  test::WriteAll(folder_ + QStringLiteral("/b.jpg"), "this is not a picture");
+  Picture(QStringLiteral("c.jpg"), test::SolidImage(30, 30, kGrey));
+  List();
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("x"));
+  settings_.ILFileName = home_.File(QStringLiteral("missing-logo.bmp"));
+  settings_.ILPos = QStringLiteral("1");
+  inputs_.checks.imageLogo = true;
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 3个,完成 2个,失败1个"));
+  EXPECT_EQ(ReadAll(folder_ + QStringLiteral("/b.jpg")), QByteArray("this is not a picture"));
+  EXPECT_EQ(Out(QStringLiteral("c.jpg")).size(), QSize(30, 30));
+}
+
+TEST_F(MarkingRunTest, TheSingleRunMarksTheChosenPictureOnly) {
+  const QString a = Picture(QStringLiteral("a.jpg"), test::SolidImage(30, 30, kGrey));
+  Picture(QStringLiteral("b.jpg"), test::SolidImage(30, 30, kGrey));
+  TextLogo(QStringLiteral("<日期>"));
+  inputs_.checks.textLogo = true;
+  dialogs_.AnswerNextOpenFile(a);
+  run_.RunSingle(inputs_);
+  EXPECT_TRUE(QFileInfo::exists(folder_ + QStringLiteral("/temp/a.jpg")));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp/b.jpg")));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_TRUE(view_.events.isEmpty());
+  EXPECT_EQ(settings_.TLStr, QStringLiteral("<日期>"));
+
+  // Cancelling the dialog writes nothing.
+  dialogs_.AnswerNextOpenFile(std::nullopt);
+  QDir(folder_ + QStringLiteral("/temp")).removeRecursively();
+  run_.RunSingle(inputs_);
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp")));
+}
+
+}  // namespace
+}  // namespace ostrelay
