@@ -9,6 +9,7 @@
 #include "app/MarkCommand.h"
 #include "app/Startup.h"
 #include "exif/ExifCommand.h"
+#include "jpeg/ConvertCommand.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -35,6 +36,9 @@ const std::span<const Command> Commands() {
        }},
       {"exif", "print the EXIF readings of pictures", [](const QStringList& args) {
          return ostrelay::RunExifCommand(args);
+       }},
+      {"convert", "convert GIF, BMP and icon files to JPEG", [](const QStringList& args) {
+         return ostrelay::RunConvertCommand(args);
        }},
   };
   return commands;

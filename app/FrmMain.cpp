@@ -1,11 +1,500 @@
 #include "app/FrmMain.h"
 
-namespace ostrelay {
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
-FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
+#include "app/Skin.h"
+#include "jpeg/JpegTables.h"
+#include "platform/FileOps.h"
+#include "platform/ProgramFolder.h"
+#include "shell/QtTray.h"
+
+// The window's pictures live in a static library, whose resources are registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+namespace ostrelay {
+namespace {
+
+// The logo area: 4575 x 3495 twips.
+constexpr int kLogoAreaWidth = 305;
+constexpr int kLogoAreaHeight = 233;
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
+  auto* c = new QCheckBox(caption, parent);
+  c->setObjectName(QLatin1String(name));
+  return c;
+}
+
+QToolButton* SmallButton(const char* name, const QString& caption, const QString& tip,
+                         QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setText(caption);
+  b->setToolTip(tip);
+  b->setMinimumWidth(28);
+  return b;
+}
+
+QString StartFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+}  // namespace
+
+QImage FrmMain::DefaultLogo() {
+  static const QImage logo(QStringLiteral(":/ostrelay/logo.jpg"));
+  return logo;
+}
+
+FrmMain::FrmMain(AppServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      labels_(services.dialogs),
+      tray_(new QtTray(QIcon(QStringLiteral(":/ostrelay/ostrelay-48.png")),
+                       [this] { return fileMenu_; }, this)),
+      run_(services.settings, labels_, services.runLog, services.dialogs, *this, *tray_,
+           services.clock) {
+  InitResources();
+  // Form_Initialize: the options word and the encoder's tables.
+  jpegFlags_ = 818;
+  InitBitTables();
+  InitJpegTables();
+
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(QStringLiteral("Ostrelay<奥斯特雷>"));
-  resize(640, 480);
+  setWindowIcon(QIcon(QStringLiteral(":/ostrelay/ostrelay-128.png")));
+
+  auto* central = new QWidget(this);
+  auto* columns = new QHBoxLayout(central);
+  columns->addWidget(BuildFileArea(), 1);
+  auto* right = new QVBoxLayout;
+  auto* topRow = new QHBoxLayout;
+  topRow->addWidget(BuildMarkOptions());
+  topRow->addWidget(BuildOutputOptions());
+  right->addLayout(topRow);
+  auto* middleRow = new QHBoxLayout;
+  middleRow->addWidget(BuildLabelPanel(), 1);
+  middleRow->addWidget(BuildLogoArea());
+  right->addLayout(middleRow);
+  auto* buttons = new QHBoxLayout;
+  auto* command3 = Button("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  auto* command2 = Button("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* command1 = Button("Command1", QStringLiteral("关闭(&X)"), central);
+  buttons->addStretch();
+  buttons->addWidget(command3);
+  buttons->addWidget(command2);
+  buttons->addWidget(command1);
+  right->addLayout(buttons);
+  columns->addLayout(right);
+  setCentralWidget(central);
+  connect(command3, &QPushButton::clicked, this, &FrmMain::Command3_Click);
+  connect(command2, &QPushButton::clicked, this, &FrmMain::Command2_Click);
+  connect(command1, &QPushButton::clicked, this, &FrmMain::EndProgram);
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  status_ = new QLabel(statusBar());
+  status_->setObjectName(QStringLiteral("StatusPanel1"));
+  statusBar()->addWidget(status_, 1);
+
+  BuildMenus();
+  Form_Load();
+}
+
+FrmMain::~FrmMain() { children_.CloseAll(); }
+
+QWidget* FrmMain::BuildFileArea() {
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  folders_->setRootPath(QDir::rootPath());
+  eTree_ = new QTreeView(splitter);
+  eTree_->setObjectName(QStringLiteral("ETree"));
+  eTree_->setModel(folders_);
+  for (int column = 1; column < folders_->columnCount(); ++column) eTree_->hideColumn(column);
+  eTree_->header()->hide();
+  eTree_->setMinimumWidth(220);
+  connect(eTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { SetFilePath(folders_->filePath(current)); });
+
+  file1_ = new QListWidget(splitter);
+  file1_->setObjectName(QStringLiteral("File1"));
+  file1_->setUniformItemSizes(true);  // thousands of pictures scroll smoothly
+  file1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  upMenu_ = new QMenu(QStringLiteral("Popupmenu"), this);
+  upMenu_->setObjectName(QStringLiteral("UpMenu"));
+  for (int i = 0; i < FileTypes().size(); ++i) {
+    QAction* a = upMenu_->addAction(FileTypes()[i].caption);
+    a->setObjectName(QStringLiteral("Show_JPEG"));
+    a->setProperty("Index", i);
+    connect(a, &QAction::triggered, this, [this, i] { Show_JPEG_Click(i); });
+  }
+  connect(file1_, &QListWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { upMenu_->popup(file1_->viewport()->mapToGlobal(at)); });
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  return splitter;
+}
+
+QWidget* FrmMain::BuildMarkOptions() {
+  auto* frame = new QGroupBox(QStringLiteral("选项"), this);
+  frame->setObjectName(QStringLiteral("Frame3"));
+  auto* grid = new QGridLayout(frame);
+  struct Row {
+    const char* check;
+    QCheckBox** box;
+    const char* button;
+    QString caption;
+    QString window;
+  };
+  const Row rows[] = {
+      {"BarChk", &barChk_, "Command8", QStringLiteral("广告条设置(&C)"), QStringLiteral("FrmBars")},
+      {"TLChk", &tlChk_, "Command5", QStringLiteral("文字LOGO设置(T)"), QStringLiteral("FrmTxtLogo")},
+      {"ILChk", &ilChk_, "Command4", QStringLiteral("图片LOGO设置(&P)"), QStringLiteral("FrmImgLogo")},
+      {"IWMChk", &iwmChk_, "Command6", QStringLiteral("图片水印设置(&W)"), QStringLiteral("FrmImgWM")},
+      {"TWMChk", &twmChk_, "Command7", QStringLiteral("文字水印设置(&M)"), QStringLiteral("FrmTxtWM")},
+  };
+  int r = 0;
+  for (const Row& row : rows) {
+    *row.box = CheckBox(row.check, QString(), frame);
+    auto* button = Button(row.button, row.caption, frame);
+    OpensWindow(button, row.window);
+    grid->addWidget(*row.box, r, 0);
+    grid->addWidget(button, r, 1);
+    ++r;
+  }
+  return frame;
+}
+
+QWidget* FrmMain::BuildOutputOptions() {
+  auto* frame = new QGroupBox(QStringLiteral("输出选项"), this);
+  frame->setObjectName(QStringLiteral("Frame4"));
+  auto* layout = new QVBoxLayout(frame);
+
+  auto* place = new QGroupBox(QStringLiteral("保存位置"), frame);
+  place->setObjectName(QStringLiteral("Frame6"));
+  auto* placeLayout = new QVBoxLayout(place);
+  const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"), QStringLiteral("temp目录下(&T)")};
+  for (int i = 0; i < 2; ++i) {
+    option3_[i] = new QRadioButton(placeCaptions[i], place);
+    option3_[i]->setObjectName(QStringLiteral("Option3"));
+    option3_[i]->setProperty("Index", i);
+    placeLayout->addWidget(option3_[i]);
+    connect(option3_[i], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
+  }
+  option3_[1]->setChecked(true);
+
+  auto* format = new QGroupBox(QStringLiteral("输出格式"), frame);
+  format->setObjectName(QStringLiteral("Frame5"));
+  auto* formatLayout = new QVBoxLayout(format);
+  option1_ = new QRadioButton(QStringLiteral("JPEG格式"), format);
+  option1_->setObjectName(QStringLiteral("Option1"));
+  option2_ = new QRadioButton(QStringLiteral("BMP格式"), format);
+  option2_->setObjectName(QStringLiteral("Option2"));
+  option1_->setChecked(true);
+  formatLayout->addWidget(option1_);
+  formatLayout->addWidget(option2_);
+
+  layout->addWidget(place);
+  layout->addWidget(format);
+  return frame;
+}
+
+QWidget* FrmMain::BuildLabelPanel() {
+  auto* frame = new QGroupBox(QStringLiteral("标签选项"), this);
+  frame->setObjectName(QStringLiteral("Frame2"));
+  auto* grid = new QGridLayout(frame);
+  list1_ = new QListWidget(frame);
+  list1_->setObjectName(QStringLiteral("List1"));
+  txt1_ = new QLineEdit(frame);
+  txt1_->setObjectName(QStringLiteral("Txt1"));
+  txt2_ = new QLineEdit(frame);
+  txt2_->setObjectName(QStringLiteral("Txt2"));
+  auto* add = SmallButton("CmdLAdd", QStringLiteral("+"), QStringLiteral("添加标签"), frame);
+  auto* del = SmallButton("CmdLDel", QStringLiteral("-"), QStringLiteral("删除标签"), frame);
+  auto* next = SmallButton("CmdLNext", QStringLiteral("↓"), QStringLiteral("下一个"), frame);
+  auto* pre = SmallButton("CmdLPre", QStringLiteral("↑"), QStringLiteral("上一个"), frame);
+  labelChk_ = CheckBox("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
+  exifChk_ = CheckBox("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
+  labelChk_->setChecked(true);
+  exifChk_->setChecked(true);
+  auto* command10 = Button("Command10", QStringLiteral("EXIF标签说明"), frame);
+
+  grid->addWidget(list1_, 0, 0, 4, 1);
+  grid->addWidget(new QLabel(QStringLiteral("标签"), frame), 0, 1);
+  grid->addWidget(txt1_, 0, 2, 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral("内容"), frame), 1, 1);
+  grid->addWidget(txt2_, 1, 2, 1, 4);
+  grid->addWidget(add, 2, 2);
+  grid->addWidget(del, 2, 3);
+  grid->addWidget(next, 2, 4);
+  grid->addWidget(pre, 2, 5);
+  grid->addWidget(command10, 3, 2, 1, 4);
+  grid->addWidget(labelChk_, 4, 0, 1, 6);
+  grid->addWidget(exifChk_, 5, 0, 1, 6);
+
+  connect(list1_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { labels_.List1_Click(list1_->row(item)); });
+  connect(txt1_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt1);
+  connect(txt2_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt2);
+  connect(add, &QToolButton::clicked, &labels_, &LabelPanel::CmdLAdd_Click);
+  connect(del, &QToolButton::clicked, &labels_, &LabelPanel::CmdLDel_Click);
+  connect(next, &QToolButton::clicked, &labels_, &LabelPanel::CmdLNext_Click);
+  connect(pre, &QToolButton::clicked, &labels_, &LabelPanel::CmdLPre_Click);
+  connect(command10, &QPushButton::clicked, &labels_, &LabelPanel::Command10_Click);
+  connect(&labels_, &LabelPanel::Changed, this, &FrmMain::ShowLabelPanel);
+  return frame;
+}
+
+QWidget* FrmMain::BuildLogoArea() {
+  auto* frame = new QGroupBox(QStringLiteral("图片LOGO"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  auto* layout = new QVBoxLayout(frame);
+  auto* picbox1 = new QFrame(frame);
+  picbox1->setObjectName(QStringLiteral("Picbox1"));
+  picbox1->setFixedSize(kLogoAreaWidth, kLogoAreaHeight);
+  picLogo_ = new QLabel(picbox1);
+  picLogo_->setObjectName(QStringLiteral("PicLogo"));
+  picLogo_->move(0, 0);
+  layout->addWidget(picbox1);
+  return frame;
+}
+
+QAction* FrmMain::AddMenuEntry(QMenu* menu, const char* name, const QString& caption,
+                               const QKeySequence& key) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(QLatin1String(name));
+  a->setShortcut(key);
+  return a;
+}
+
+void FrmMain::BuildMenus() {
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu_->setObjectName(QStringLiteral("Mnu_File"));
+  connect(AddMenuEntry(fileMenu_, "Mnu_Exit", QStringLiteral("退出(F4)"), Qt::Key_F4),
+          &QAction::triggered, this, &FrmMain::EndProgram);
+
+  struct Entry {
+    const char* name;
+    QString caption;
+    QKeySequence key;
+    QString window;
+  };
+  auto addWindowEntries = [this](QMenu* menu, std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) {
+      OpensWindow(AddMenuEntry(menu, e.name, e.caption, e.key), e.window);
+    }
+  };
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+  tools->setObjectName(QStringLiteral("Mnu_Tool"));
+  addWindowEntries(tools, {
+      {"Mnu_NameChanged", QStringLiteral("文件批量更名(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("FormNameChanged")},
+      {"Mnu_ReSize", QStringLiteral("图片尺寸批量修改(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("FrmResize")},
+      {"Mnu_EXIF", QStringLiteral("EXIF信息查看器(&I)..."), QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("FrmExif")},
+      {"Mnu_JPEGBatch", QStringLiteral("JPEG批量压缩(&B)..."), QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("FrmJPEG")},
+      {"Mnu_t2p", QStringLiteral("Duv2Ivu(&X)..."), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("Form1")},
+  });
+
+  QMenu* setup = menuBar()->addMenu(QStringLiteral("设置(&S)"));
+  setup->setObjectName(QStringLiteral("Mnu_Setup"));
+  addWindowEntries(setup, {
+      {"Mnu_PicLogo", QStringLiteral("图片LOGO设置(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("FrmImgLogo")},
+      {"Mnu_TxtLogo", QStringLiteral("文字LOGO设置(&T)..."), QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("FrmTxtLogo")},
+      {"Mnu_PicWM", QStringLiteral("图片水印设置(&W)..."), QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("FrmImgWM")},
+      {"Mnu_TxtWM", QStringLiteral("文字水印设置(&M)..."), QKeySequence(Qt::CTRL | Qt::Key_M), QStringLiteral("FrmTxtWM")},
+      {"Mnu_PicBar", QStringLiteral("图象条设置(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("FrmBars")},
+  });
+  setup->addSeparator();
+  addWindowEntries(setup, {{"Mnu_JPEG", QStringLiteral("JPEG输出设置(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("DlgOption")}});
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  help->setObjectName(QStringLiteral("Mnu_Hell"));
+  connect(AddMenuEntry(help, "Mnu_Help", QStringLiteral("帮助(&F1)"), Qt::Key_F1), &QAction::triggered,
+          this, [this] {
+            const QString page = FindHelpPage(QCoreApplication::applicationDirPath());
+            if (!page.isEmpty()) services_.desktop.Open(QUrl::fromLocalFile(page));
+          });
+  help->addSeparator();
+  connect(AddMenuEntry(help, "Mnu_HomePage", QStringLiteral("软件主页(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+          &QAction::triggered, this, [this] { services_.desktop.Open(HomePageUrl()); });
+  connect(AddMenuEntry(help, "Mnu_BBS", QStringLiteral("软件论坛(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+          &QAction::triggered, this, [this] { services_.desktop.Open(ForumUrl()); });
+  addWindowEntries(help, {{"Mnu_About", QStringLiteral("关于Ostrelay(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("FrmAbout")}});
+}
+
+void FrmMain::Form_Load() {
+  currentFileType_ = FileTypes()[0].key;
+  filePattern_ = FileTypes()[0].pattern;
+  CreateFolder(WorkFolder());
+  ApplySkin(this);
+  run_.SetDefaultLogo(DefaultLogo());
+  outputPlace_ = 1;
+  ShowMarkHolder();
+  const MarkSettings& s = services_.settings;
+  barChk_->setChecked(s.BarSign == 1);
+  ilChk_->setChecked(s.ILSign == 1);
+  tlChk_->setChecked(s.TLSign == 1);
+  twmChk_->setChecked(s.TxtWMSign == 1);
+  iwmChk_->setChecked(s.ImgWMSign == 1);
+  CreateFolder(LabelFolder());
+  labels_.RefreshLabelList();
+  SelectFolder(StartFolder());
+}
+
+void FrmMain::SelectFolder(const QString& path) {
+  const QModelIndex index = folders_->index(path);
+  if (index.isValid()) {
+    eTree_->setCurrentIndex(index);
+    eTree_->scrollTo(index);
+  }
+  SetFilePath(path);
+}
+
+void FrmMain::SetFilePath(const QString& path) {
+  // A folder that cannot be listed leaves the list as it was.
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isDir() || !info.isReadable()) return;
+  filePath_ = info.absoluteFilePath();
+  RefreshFileList();
+}
+
+void FrmMain::RefreshFileList() {
+  const QStringList names = ListFiles(filePath_, filePattern_);
+  file1_->setUpdatesEnabled(false);
+  file1_->clear();
+  file1_->addItems(names);
+  file1_->setUpdatesEnabled(true);
+}
+
+QStringList FrmMain::FileNames() const {
+  QStringList names;
+  names.reserve(file1_->count());
+  for (int i = 0; i < file1_->count(); ++i) names << file1_->item(i)->text();
+  return names;
+}
+
+void FrmMain::Show_JPEG_Click(int index) {
+  if (index < 0 || index >= FileTypes().size()) return;
+  filePattern_ = FileTypes()[index].pattern;
+  currentFileType_ = FileTypes()[index].key;
+  RefreshFileList();
+}
+
+void FrmMain::Option3_Click(int index) { outputPlace_ = static_cast<int16_t>(index); }
+
+RunInputs FrmMain::CurrentRunInputs() const {
+  RunInputs in;
+  in.checks = {barChk_->isChecked(), tlChk_->isChecked(), ilChk_->isChecked(),
+               iwmChk_->isChecked(), twmChk_->isChecked()};
+  in.pictures = {filePath_, FileNames()};
+  in.output.format = option2_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
+  in.output.place = outputPlace_;
+  in.output.jpegFlags = jpegFlags_;
+  in.labels = {labelChk_->isChecked(), exifChk_->isChecked()};
+  return in;
+}
+
+void FrmMain::Command3_Click() {
+  run_.RunBatch(CurrentRunInputs());
+  ShowMarkHolder();
+  RefreshFileList();
+}
+
+void FrmMain::Command2_Click() {
+  run_.RunSingle(CurrentRunInputs());
+  ShowMarkHolder();
+  RefreshFileList();
+}
+
+void FrmMain::ShowStatus(const QString& text) {
+  status_->setText(text);
+  // The run does not return to the event loop until it ends: paint the progress now.
+  status_->repaint();
+}
+
+void FrmMain::HideMainWindow() { hide(); }
+
+void FrmMain::ShowMainWindow() { show(); }
+
+void FrmMain::ShowLabelPanel() {
+  const QStringList& entries = labels_.Entries();
+  QStringList shown;
+  for (int i = 0; i < list1_->count(); ++i) shown << list1_->item(i)->text();
+  if (shown != entries) {
+    list1_->clear();
+    list1_->addItems(entries);
+  }
+  const QSignalBlocker block(list1_);
+  list1_->setCurrentRow(labels_.SelectedIndex());
+  if (txt1_->text() != labels_.Txt1()) txt1_->setText(labels_.Txt1());
+  if (txt2_->text() != labels_.Txt2()) txt2_->setText(labels_.Txt2());
+}
+
+void FrmMain::ShowMarkHolder() {
+  const QImage& picture = run_.Context().markHolder.Image();
+  picLogo_->setPixmap(QPixmap::fromImage(picture));
+  picLogo_->resize(picture.size());
+}
+
+void FrmMain::OpensWindow(QObject* control, const QString& name) {
+  windowControls_.emplace(name, control);
+  auto open = [this, name] { OpenChild(name); };
+  if (auto* action = qobject_cast<QAction*>(control)) {
+    connect(action, &QAction::triggered, this, open);
+    action->setEnabled(false);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    connect(button, &QAbstractButton::clicked, this, open);
+    button->setEnabled(false);
+  }
+}
+
+void FrmMain::RegisterWindow(const QString& name, const QString& group,
+                             ChildWindows::Factory factory) {
+  children_.Register(name, group, std::move(factory));
+  const auto [first, last] = windowControls_.equal_range(name);
+  for (auto it = first; it != last; ++it) {
+    if (auto* action = qobject_cast<QAction*>(it->second)) action->setEnabled(true);
+    if (auto* button = qobject_cast<QAbstractButton*>(it->second)) button->setEnabled(true);
+  }
+}
+
+void FrmMain::OpenChild(const QString& name) { children_.Show(name); }
+
+void FrmMain::EndProgram() {
+  children_.CloseAll();
+  QApplication::quit();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  EndProgram();
+  event->accept();
 }
 
 }  // namespace ostrelay

@@ -1,15 +1,131 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+#include "app/AppServices.h"
+#include "app/ChildWindows.h"
+#include "app/MarkingRun.h"
+#include "render/LabelPanel.h"
+
+class QAction;
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTreeView;
 
 namespace ostrelay {
 
-// The main window the user works in.
-class FrmMain : public QMainWindow {
+class QtTray;
+
+// The main window the user works in: the folder tree and the file list choose the pictures, the
+// five mark check boxes and their settings buttons, the label panel, the output options, the two
+// run buttons, the status bar and the menus that open every other window.
+class FrmMain : public QMainWindow, private RunView {
   Q_OBJECT
 
  public:
-  explicit FrmMain(QWidget* parent = nullptr);
+  explicit FrmMain(AppServices services, QWidget* parent = nullptr);
+  ~FrmMain() override;
+
+  // The JPEG options word of every JPEG writer; 818 from the start.
+  int32_t JPEGFlags() const { return jpegFlags_; }
+  void SetJPEGFlags(int32_t flags) { jpegFlags_ = flags; }
+
+  // "jpg", "bmp", "gif" or "allpic": the file type last chosen for the file list.
+  const QString& CurrentFileType() const { return currentFileType_; }
+  // The folder the file list shows (the folder tree's selection).
+  const QString& FilePath() const { return filePath_; }
+  QStringList FileNames() const;
+
+  // Selects a folder in the folder tree, as a click does.
+  void SelectFolder(const QString& path);
+
+  // What a run reads from the window.
+  RunInputs CurrentRunInputs() const;
+
+  // Makes a window available to its menu entry and button; until then they are disabled.
+  // `group` is "settings" for the five mark settings windows and "tools" for the four tools:
+  // one window of a group is open at a time.
+  void RegisterWindow(const QString& name, const QString& group, ChildWindows::Factory factory);
+  ChildWindows& Children() { return children_; }
+  AppServices& Services() { return services_; }
+  LabelPanel& Labels() { return labels_; }
+  MarkingRun& Run() { return run_; }
+
+  // The picture the logo area shows outside runs.
+  static QImage DefaultLogo();
+
+  // Handlers, named after their controls.
+  void Show_JPEG_Click(int index);
+  void Command3_Click();  // "批量添加标记(&B)"
+  void Command2_Click();  // "单独添加标记(&A)"
+  void Option3_Click(int index);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // RunView
+  void ShowStatus(const QString& text) override;
+  void HideMainWindow() override;
+  void ShowMainWindow() override;
+
+  void Form_Load();
+  void BuildMenus();
+  QWidget* BuildFileArea();
+  QWidget* BuildMarkOptions();
+  QWidget* BuildOutputOptions();
+  QWidget* BuildLabelPanel();
+  QWidget* BuildLogoArea();
+  void SetFilePath(const QString& path);
+  void RefreshFileList();
+  void ShowLabelPanel();
+  void ShowMarkHolder();
+  void OpenChild(const QString& name);
+  void EndProgram();
+  QAction* AddMenuEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key);
+  // A menu entry or button that opens the window `name`.
+  void OpensWindow(QObject* control, const QString& name);
+
+  AppServices services_;
+  int32_t jpegFlags_ = 818;
+  QString currentFileType_;
+  QString filePath_;
+  QString filePattern_;
+  LabelPanel labels_;
+  QtTray* tray_ = nullptr;
+  MarkingRun run_;
+  ChildWindows children_;
+  std::multimap<QString, QPointer<QObject>> windowControls_;
+
+  QTreeView* eTree_ = nullptr;
+  QFileSystemModel* folders_ = nullptr;
+  QListWidget* file1_ = nullptr;
+  QMenu* upMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QCheckBox* barChk_ = nullptr;
+  QCheckBox* tlChk_ = nullptr;
+  QCheckBox* ilChk_ = nullptr;
+  QCheckBox* iwmChk_ = nullptr;
+  QCheckBox* twmChk_ = nullptr;
+  QRadioButton* option3_[2] = {nullptr, nullptr};
+  QRadioButton* option1_ = nullptr;
+  QRadioButton* option2_ = nullptr;
+  QListWidget* list1_ = nullptr;
+  QLineEdit* txt1_ = nullptr;
+  QLineEdit* txt2_ = nullptr;
+  QCheckBox* labelChk_ = nullptr;
+  QCheckBox* exifChk_ = nullptr;
+  QLabel* picLogo_ = nullptr;
+  QLabel* status_ = nullptr;
+  int16_t outputPlace_ = 1;
 };
 
 }  // namespace ostrelay

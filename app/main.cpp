@@ -6,6 +6,7 @@
 #include "app/FrmMain.h"
 #include "app/Startup.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QtDialogs.h"
 
 int main(int argc, char** argv) {
   using namespace ostrelay;
@@ -19,10 +20,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ostrelay"));
   QApplication::setApplicationDisplayName(QStringLiteral("Ostrelay"));
+  QApplication::setDesktopFileName(QStringLiteral("ostrelay"));
   InstallChineseTranslations(app);
   EnsureProgramFolder();
 
-  FrmMain window;
+  // The program-wide state and services every window shares.
+  MarkSettings settings;
+  RunLog runLog;
+  QtDialogs dialogs;
+  QtDesktop desktop;
+  Clock clock;
+  FrmMain window(AppServices{settings, runLog, dialogs, desktop, clock});
   window.show();
   return app.exec();
 }

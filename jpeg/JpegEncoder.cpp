@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kMaxSide = 65535;
 
-using namespace jpegkernels;
-
 // The pixels of a picture, row 0 at the top: `top` is row 0 and `step` the distance from one row
 // to the next (negative for a bottom-up bitmap). Bytes B, G, R at the start of every pixel.
 struct PixelRows {
@@ -56,27 +54,8 @@ const uint8_t* PackedRow(const PixelRows& px, int y, std::vector<uint32_t>& scra
   }
 }
 
-OSTRELAY_INLINE void LoadBlock(const float* at, int stride, F4 v[8][2]) {
-  for (int r = 0; r < 8; ++r) {
-    v[r][0] = Load(at + r * stride);
-    v[r][1] = Load(at + r * stride + 4);
-  }
-}
-
-// Natural order into the writer's zig-zag coefficients.
-OSTRELAY_INLINE void Reorder(JpegWriter& w, const int16_t natural[64]) {
-  const uint8_t* order = w.tables->zigzagNatural.data();
-  for (int z = 0; z < 64; ++z) w.coefficients[z] = natural[order[z]];
-}
-
-// Transforms, quantises and codes the 8 x 8 block at `at` of a plane `stride` floats wide.
-OSTRELAY_INLINE void CodeBlock(JpegWriter& w, const float* at, int stride, int component) {
-  F4 v[8][2];
-  LoadBlock(at, stride, v);
-  Dct2d(v);
-  alignas(16) int16_t natural[64];
-  QuantiseNatural(v, w.reciprocals[component == 1 ? 0 : 1].data(), natural);
-  Reorder(w, natural);
+// Codes w.coefficients as `component`: the kernels' way back into the writer.
+void EncodeBlockAs(JpegWriter& w, int component) {
   w.currentComponent = component;
   EncodeBlock(w);
 }
@@ -99,6 +78,7 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
   const int chromaWidth = (width + h - 1) / h;
   const int chromaHeight = (height + v - 1) / v;
   const ColourWeights k = Weights();
+  const JpegKernels& kernels = ActiveJpegKernels();
 
   std::vector<float> luma(static_cast<size_t>(lumaStride) * 8 * v);
   std::vector<float> cb, cr;
@@ -110,11 +90,24 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
     upper.resize(static_cast<size_t>(chromaWidth));
     lower.resize(upper.size());
   }
+  const McuRowPlanes planes{&w,
+                            w.coefficients.data(),
+                            {w.reciprocals[0].data(), w.reciprocals[1].data()},
+                            EncodeBlockAs,
+                            luma.data(),
+                            lumaStride,
+                            cb.data(),
+                            cr.data(),
+                            chromaStride,
+                            mcuCols,
+                            h,
+                            v,
+                            colour};
   // One picture row as packed chroma pixels, halved across when subsampled.
   const auto chromaRow = [&](int y, std::vector<uint32_t>& out) {
     const uint8_t* row = PackedRow<kBpp>(px, y, scratch);
     if (h == 2)
-      HalveAcross(row, width, out.data());
+      kernels.halveAcross(row, width, out.data());
     else
       std::memcpy(out.data(), row, static_cast<size_t>(width) * 4);
   };
@@ -124,7 +117,7 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
       const int y = mcuRow * 8 * v + i;
       float* out = luma.data() + static_cast<size_t>(i) * lumaStride;
       if (y < height)
-        LumaOfPixels(PackedRow<kBpp>(px, y, scratch), width, lumaStride, k, out);
+        kernels.lumaRow(PackedRow<kBpp>(px, y, scratch), width, lumaStride, k, out);
       else
         std::fill(out, out + lumaStride, 0.0f);
     }
@@ -143,24 +136,13 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
         chromaRow(y, upper);
         if (v == 2 && y + 1 < height) {
           chromaRow(y + 1, lower);
-          MeanRows(upper.data(), lower.data(), chromaWidth);
+          kernels.meanRows(upper.data(), lower.data(), chromaWidth);
         }
-        ChromaOfPixels(reinterpret_cast<const uint8_t*>(upper.data()), chromaWidth, chromaStride,
+        kernels.chromaRow(reinterpret_cast<const uint8_t*>(upper.data()), chromaWidth, chromaStride,
                        k, cbRow, crRow);
       }
     }
-    for (int m = 0; m < mcuCols; ++m) {
-      // The luminance blocks of an MCU go left to right, then top to bottom.
-      for (int a = 0; a < h * v; ++a) {
-        const float* at = luma.data() + static_cast<size_t>(a / h) * 8 * lumaStride +
-                          (static_cast<size_t>(m) * h + a % h) * 8;
-        CodeBlock(w, at, lumaStride, 1);
-      }
-      if (colour) {
-        CodeBlock(w, cb.data() + static_cast<size_t>(m) * 8, chromaStride, 2);
-        CodeBlock(w, cr.data() + static_cast<size_t>(m) * 8, chromaStride, 3);
-      }
-    }
+    kernels.codeMcuRow(planes);
     if (w.Failed()) return false;
   }
   return true;
@@ -322,21 +304,11 @@ bool WriteJpegHeader(JpegWriter& w) {
 }
 
 void ForwardDct(float block[64]) {
-  F4 v[8][2];
-  LoadBlock(block, 8, v);
-  Dct2d(v);
-  for (int r = 0; r < 8; ++r) {
-    Store(block + 8 * r, v[r][0]);
-    Store(block + 8 * r + 4, v[r][1]);
-  }
+  ActiveJpegKernels().forwardDct(block);
 }
 
 void Quantise(JpegWriter& w, const float block[64], int table) {
-  F4 v[8][2];
-  LoadBlock(block, 8, v);
-  alignas(16) int16_t natural[64];
-  QuantiseNatural(v, w.reciprocals[table].data(), natural);
-  Reorder(w, natural);
+  ActiveJpegKernels().quantise(block, w.reciprocals[table].data(), w.coefficients.data());
 }
 
 void EncodeDc(JpegWriter& w, int32_t diff) {

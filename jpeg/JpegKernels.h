@@ -1,69 +1,10 @@
 #pragma once
 
-// The hot inner steps of the encoder, written over small vectors (GCC/Clang vector extensions)
-// so that they compile to SIMD instructions wherever the target has them. Every operation is an
-// IEEE basic operation or an exact conversion, so the results are the same bits as the plain
-// arithmetic they stand for, on every machine and at every optimisation level.
-
 #include <cstdint>
-#include <cstring>
 
-namespace ostrelay::jpegkernels {
+namespace ostrelay {
 
-typedef float F4 __attribute__((vector_size(16)));
-typedef float F2 __attribute__((vector_size(8)));
-typedef double D2 __attribute__((vector_size(16)));
-typedef int32_t I4 __attribute__((vector_size(16)));
-typedef int32_t I2 __attribute__((vector_size(8)));
-typedef uint32_t U4 __attribute__((vector_size(16)));
-typedef int16_t S4 __attribute__((vector_size(8)));
-
-#define OSTRELAY_INLINE inline __attribute__((always_inline))
-
-// Cosines of the DCT as the encoder uses them: nine decimals, in double.
-constexpr double kC4 = 0.707106781;  // cos(4 pi / 16)
-constexpr double kC2 = 0.923879533;  // cos(2 pi / 16)
-constexpr double kS2 = 0.382683432;  // sin(2 pi / 16)
-constexpr double kC1 = 0.98078528;   // cos(pi / 16)
-constexpr double kS1 = 0.195090322;  // sin(pi / 16)
-constexpr double kC3 = 0.831469612;  // cos(3 pi / 16)
-constexpr double kC5 = 0.555570233;  // cos(5 pi / 16)
-
-// Adding and taking away 1.5 * 2^23 rounds a float of magnitude below 2^22 to an integer, half
-// to even, in the default rounding mode; DCT outputs stay far below that (about 1100 at most).
-constexpr float kRoundHalfEven = 12582912.0f;
-
-OSTRELAY_INLINE F4 Load(const float* p) {
-  F4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-OSTRELAY_INLINE void Store(float* p, F4 v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-// Four float lanes widened to double, as two pairs.
-struct Wide {
-  D2 lo, hi;
-};
-OSTRELAY_INLINE Wide Widen(F4 v) {
-  return {__builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), D2),
-          __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), D2)};
-}
-// Rounds each lane to float.
-OSTRELAY_INLINE F4 Narrow(Wide w) {
-  const F2 lo = __builtin_convertvector(w.lo, F2);
-  const F2 hi = __builtin_convertvector(w.hi, F2);
-  return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
-}
-OSTRELAY_INLINE Wide operator+(Wide a, Wide b) { return {a.lo + b.lo, a.hi + b.hi}; }
-OSTRELAY_INLINE Wide operator-(Wide a, Wide b) { return {a.lo - b.lo, a.hi - b.hi}; }
-OSTRELAY_INLINE Wide operator-(Wide a, double k) { return {a.lo - k, a.hi - k}; }
-OSTRELAY_INLINE Wide operator*(Wide a, double k) { return {a.lo * k, a.hi * k}; }
-// Bytes as doubles (exactly, by way of float).
-OSTRELAY_INLINE Wide Widen(I4 v) {
-  return Widen(__builtin_convertvector(v, F4));
-}
+class JpegWriter;
 
 // Colour weights widened to double. The product of a float weight and a byte is exact in
 // double, and so is the sum of three of them, so a sample is the exact weighted sum rounded
@@ -72,174 +13,56 @@ struct ColourWeights {
   double yR, yG, yB, cbR, cbG, cbB, crR, crG, crB;
 };
 
-// Pixels packed as B | G << 8 | R << 16 (the top byte is ignored).
-OSTRELAY_INLINE void Channels(U4 px, I4& b, I4& g, I4& r) {
-  b = reinterpret_cast<I4>(px & 0xFF);
-  g = reinterpret_cast<I4>((px >> 8) & 0xFF);
-  r = reinterpret_cast<I4>((px >> 16) & 0xFF);
+// One MCU row's samples: luminance 8 * v rows of `lumaStride` floats, chroma 8 rows of
+// `chromaStride` floats each, zero outside the picture; and where the quantised blocks go.
+// (The kernels see the writer only through these pointers, so that no code shared with other
+// files is compiled for a wider instruction set than the processor may have.)
+struct McuRowPlanes {
+  JpegWriter* writer;
+  int16_t* coefficients;          // the writer's zig-zag coefficients
+  const float* reciprocals[2];    // the writer's 1 / quantiser, natural order, per table
+  void (*encodeBlock)(JpegWriter& w, int component);
+  const float* luma;
+  int lumaStride;
+  const float* cb;
+  const float* cr;
+  int chromaStride;
+  int mcuCols;
+  int h, v;  // luminance sampling factors
+  bool colour;
+};
+
+// The encoder's inner steps for one instruction set. Every set computes the same bits.
+struct JpegKernels {
+  // Samples of packed pixels (B | G << 8 | R << 16 | unused << 24, little-endian), 0 from
+  // `width` to `padded`.
+  void (*lumaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k,
+                  float* out);
+  void (*chromaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k,
+                    float* cb, float* cr);
+  // Pairs of packed pixels to the mean of their bytes (rounded down); an odd last one stays.
+  void (*halveAcross)(const uint8_t* packed, int width, uint32_t* out);
+  // a[x] = byte-wise mean of a[x] and b[x], rounded down.
+  void (*meanRows)(uint32_t* a, const uint32_t* b, int count);
+  // Transforms, quantises and codes every block of one MCU row, in MCU order.
+  void (*codeMcuRow)(const McuRowPlanes& planes);
+  void (*forwardDct)(float block[64]);
+  // Into `coefficients` in zig-zag order.
+  void (*quantise)(const float block[64], const float* reciprocals, int16_t* coefficients);
+};
+
+namespace jpegbase {
+const JpegKernels& Kernels();
 }
-OSTRELAY_INLINE U4 LoadPixels(const void* p) {
-  U4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+namespace jpegavx2 {
+const JpegKernels& Kernels();
 }
 
-// Level-shifted luminance of packed pixels; 0 from `width` to `padded`.
-OSTRELAY_INLINE uint32_t LoadPixel(const void* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+// The kernels in use: the AVX2 set where the processor has it, else the baseline.
+const JpegKernels& ActiveJpegKernels();
+// Chooses the baseline (false) or the AVX2 set (true); false when the set cannot run here.
+// For tests that compare the two.
+bool UseAvx2JpegKernels(bool avx2);
+bool Avx2JpegKernelsAvailable();
 
-inline void LumaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
-                         float* out) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    I4 b, g, r;
-    Channels(LoadPixels(px + 4 * x), b, g, r);
-    Store(out + x, Narrow(Widen(g) * k.yG + Widen(r) * k.yR + Widen(b) * k.yB - 128.0));
-  }
-  for (; x < width; ++x) {
-    const uint32_t p = LoadPixel(px + 4 * x);
-    out[x] = static_cast<float>(k.yG * ((p >> 8) & 0xFF) + k.yR * ((p >> 16) & 0xFF) +
-                                k.yB * (p & 0xFF) - 128.0);
-  }
-  for (; x < padded; ++x) out[x] = 0.0f;
-}
-
-// Cb and Cr of packed pixels; 0 from `width` to `padded`.
-inline void ChromaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
-                           float* cb, float* cr) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    I4 b, g, r;
-    Channels(LoadPixels(px + 4 * x), b, g, r);
-    const Wide wb = Widen(b), wg = Widen(g), wr = Widen(r);
-    Store(cb + x, Narrow(wg * k.cbG + wr * k.cbR + wb * k.cbB));
-    Store(cr + x, Narrow(wg * k.crG + wr * k.crR + wb * k.crB));
-  }
-  for (; x < width; ++x) {
-    const uint32_t p = LoadPixel(px + 4 * x);
-    const double b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-    cb[x] = static_cast<float>(k.cbG * g + k.cbR * r + k.cbB * b);
-    cr[x] = static_cast<float>(k.crG * g + k.crR * r + k.crB * b);
-  }
-  for (; x < padded; ++x) cb[x] = cr[x] = 0.0f;
-}
-
-// The mean of each byte of two packed pixels, rounded down, without carries between bytes.
-OSTRELAY_INLINE uint32_t MeanBytes(uint32_t a, uint32_t b) {
-  return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7Fu);
-}
-OSTRELAY_INLINE U4 MeanBytes(U4 a, U4 b) {
-  return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7Fu);
-}
-
-// Each pair of packed pixels becomes the mean of its bytes; an odd last pixel stays as it is.
-inline void HalveAcross(const uint8_t* px, int width, uint32_t* out) {
-  const int pairs = width / 2;
-  int x = 0;
-  for (; x + 4 <= pairs; x += 4) {
-    const U4 a = LoadPixels(px + 8 * x), b = LoadPixels(px + 8 * x + 16);
-    const U4 m = MeanBytes(__builtin_shufflevector(a, b, 0, 2, 4, 6),
-                           __builtin_shufflevector(a, b, 1, 3, 5, 7));
-    std::memcpy(out + x, &m, sizeof m);
-  }
-  for (; x < pairs; ++x) out[x] = MeanBytes(LoadPixel(px + 8 * x), LoadPixel(px + 8 * x + 4));
-  if (width % 2 != 0) out[pairs] = LoadPixel(px + 4 * (width - 1));
-}
-
-// a[x] = mean of a[x] and b[x], byte by byte.
-inline void MeanRows(uint32_t* a, const uint32_t* b, int count) {
-  int x = 0;
-  for (; x + 4 <= count; x += 4) {
-    const U4 m = MeanBytes(LoadPixels(a + x), LoadPixels(b + x));
-    std::memcpy(a + x, &m, sizeof m);
-  }
-  for (; x < count; ++x) a[x] = MeanBytes(a[x], b[x]);
-}
-
-// One one-dimensional DCT over four lanes: x[i] holds value i of each lane. Each named value
-// is a float; the sums and products between two names are worked out in double and rounded
-// once, where the name takes them. Halving a double is exact, so "/ 2" is "* 0.5".
-OSTRELAY_INLINE void Dct8(const F4 x[8], F4 out[8]) {
-  const F4 s07 = x[0] + x[7], d07 = x[0] - x[7], s16 = x[1] + x[6], d16 = x[1] - x[6];
-  const F4 s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
-  const F4 e0 = s07 + s34, e1 = s07 - s34, e2 = s16 + s25, e3 = s16 - s25;
-  const Wide de0 = Widen(e0), de1 = Widen(e1), de2 = Widen(e2), de3 = Widen(e3);
-  out[0] = Narrow((de0 + de2) * kC4 * 0.5);
-  out[4] = Narrow((de0 - de2) * kC4 * 0.5);
-  out[2] = Narrow((de1 * kC2 + de3 * kS2) * 0.5);
-  out[6] = Narrow((de1 * kS2 - de3 * kC2) * 0.5);
-  const Wide dd16 = Widen(d16), dd25 = Widen(d25);
-  const F4 z1 = Narrow((dd16 - dd25) * kC4);
-  const F4 z2 = Narrow((dd16 + dd25) * kC4);
-  const F4 a = d34 + z1, b = d34 - z1, c = d07 + z2, d = d07 - z2;
-  const Wide da = Widen(a), db = Widen(b), dc = Widen(c), dd = Widen(d);
-  out[1] = Narrow((dc * kC1 + da * kS1) * 0.5);
-  out[7] = Narrow((dc * kS1 - da * kC1) * 0.5);
-  out[5] = Narrow((dd * kC5 + db * kC3) * 0.5);
-  out[3] = Narrow((dd * kC3 - db * kC5) * 0.5);
-}
-
-OSTRELAY_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) {
-  const F4 t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-  const F4 t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-  const F4 t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-  const F4 t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-  a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-  b = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-  c = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-  d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-
-// The two-dimensional DCT of an 8 x 8 block [row][column]: one pass along every row, then one
-// down every column. v[r][h] is columns 4h..4h+3 of row r.
-OSTRELAY_INLINE void Dct2d(F4 v[8][2]) {
-  // Rows: four rows at a time are lanes, so the 4 x 4 tiles are turned to give x[i] = column i.
-  for (int g = 0; g < 2; ++g) {
-    F4 x[8];
-    for (int h = 0; h < 2; ++h) {
-      F4 a = v[4 * g][h], b = v[4 * g + 1][h], c = v[4 * g + 2][h], d = v[4 * g + 3][h];
-      Transpose4(a, b, c, d);
-      x[4 * h] = a, x[4 * h + 1] = b, x[4 * h + 2] = c, x[4 * h + 3] = d;
-    }
-    F4 out[8];
-    Dct8(x, out);
-    // Turn back: row 4g + k of the result.
-    for (int h = 0; h < 2; ++h) {
-      F4 a = out[4 * h], b = out[4 * h + 1], c = out[4 * h + 2], d = out[4 * h + 3];
-      Transpose4(a, b, c, d);
-      v[4 * g][h] = a, v[4 * g + 1][h] = b, v[4 * g + 2][h] = c, v[4 * g + 3][h] = d;
-    }
-  }
-  // Columns: four columns at a time are lanes, x[i] = row i.
-  for (int h = 0; h < 2; ++h) {
-    F4 x[8], out[8];
-    for (int r = 0; r < 8; ++r) x[r] = v[r][h];
-    Dct8(x, out);
-    for (int r = 0; r < 8; ++r) v[r][h] = out[r];
-  }
-}
-
-// Quantises a block [row][column]: each value rounded half to even, then divided by its
-// quantiser truncating toward zero. |value| / q is computed as ((|value| + 1/2) * float(1/q))
-// truncated, which is exact for every |value| below 8192 and q in 1..255 (an exhaustive test
-// proves it) and needs no integer division. Output in natural order.
-OSTRELAY_INLINE void QuantiseNatural(const F4 v[8][2], const float* reciprocals,
-                                     int16_t natural[64]) {
-  for (int r = 0; r < 8; ++r)
-    for (int h = 0; h < 2; ++h) {
-      const int n = 8 * r + 4 * h;
-      const F4 rounded = (v[r][h] + kRoundHalfEven) - kRoundHalfEven;
-      const I4 value = __builtin_convertvector(rounded, I4);
-      const I4 sign = value >> 31;
-      const I4 magnitude = (value ^ sign) - sign;
-      const F4 scaled = (__builtin_convertvector(magnitude, F4) + 0.5f) * Load(reciprocals + n);
-      const I4 quotient = __builtin_convertvector(scaled, I4);
-      const S4 out = __builtin_convertvector((quotient ^ sign) - sign, S4);
-      std::memcpy(natural + n, &out, sizeof out);
-    }
-}
-
-}  // namespace ostrelay::jpegkernels
+}  // namespace ostrelay

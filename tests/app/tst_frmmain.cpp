@@ -1,19 +1,277 @@
+// The main window, clicked as a user would.
+
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/FrmMain.h"
+#include "platform/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 using namespace ostrelay;
+
+namespace {
+
+class RecordingDesktop : public Desktop {
+ public:
+  void Open(const QUrl& url) override { opened << url; }
+  QList<QUrl> opened;
+};
+
+class FixedClock : public Clock {
+ public:
+  QDateTime Now() const override { return QDateTime(QDate(2026, 12, 7), QTime(10, 15, 30)); }
+};
+
+template <typename T>
+T* Find(QWidget& window, const char* name) {
+  T* child = window.findChild<T*>(QLatin1String(name));
+  if (!child) qWarning("no control %s", name);
+  return child;
+}
+
+QRadioButton* Option3(QWidget& window, int index) {
+  for (QRadioButton* b : window.findChildren<QRadioButton*>(QStringLiteral("Option3")))
+    if (b->property("Index").toInt() == index) return b;
+  return nullptr;
+}
+
+// A click on an option button's circle.
+void ClickOption(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+}  // namespace
 
 class FrmMainTest : public QObject {
   Q_OBJECT
 
+ private:
+  std::unique_ptr<test::TempProgramFolder> home_;
+  test::ScriptedDialogs dialogs_;
+  RecordingDesktop desktop_;
+  FixedClock clock_;
+  MarkSettings settings_;
+  RunLog log_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  QTemporaryDir* pictures_ = nullptr;
+
+  std::unique_ptr<FrmMain> Open() {
+    auto w = std::make_unique<FrmMain>(AppServices{settings_, log_, dialogs_, desktop_, clock_});
+    w->show();
+    return w;
+  }
+
  private Q_SLOTS:
-  void opensWithItsCaption() {
-    FrmMain window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.objectName(), QStringLiteral("FrmMain"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Ostrelay<奥斯特雷>"));
+  void init() {
+    home_ = std::make_unique<test::TempProgramFolder>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    pictures_ = dir_.get();
+    dialogs_.ClearMessages();
+    settings_ = MarkSettings();
+    log_.Clear();
+  }
+
+  void startsInItsDefaultState() {
+    QDir().mkpath(LabelFolder());
+    test::WriteAll(LabelFolder() + QStringLiteral("/shop.ini"), "[Label]\r\nName=<shop>\r\nKey=Ostrelay\r\n");
+    auto w = Open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ostrelay<奥斯特雷>"));
+    QCOMPARE(w->JPEGFlags(), 818);
+    QCOMPARE(w->CurrentFileType(), QStringLiteral("jpg"));
+    for (const char* box : {"BarChk", "TLChk", "ILChk", "IWMChk", "TWMChk"})
+      QVERIFY2(!Find<QCheckBox>(*w, box)->isChecked(), box);
+    QVERIFY(Find<QCheckBox>(*w, "LabelChk")->isChecked());
+    QVERIFY(Find<QCheckBox>(*w, "EXIFChk")->isChecked());
+    QVERIFY(Find<QRadioButton>(*w, "Option1")->isChecked());
+    QVERIFY(!Find<QRadioButton>(*w, "Option2")->isChecked());
+    QVERIFY(Option3(*w, 1)->isChecked());
+    QCOMPARE(Option3(*w, 1)->text(), QStringLiteral("temp目录下(&T)"));
+    QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 1);
+    QCOMPARE(Find<QListWidget>(*w, "List1")->item(0)->text(), QStringLiteral("shop"));
+    QVERIFY(QFileInfo(WorkFolder()).isDir());
+    QCOMPARE(Find<QPushButton>(*w, "Command3")->text(), QStringLiteral("批量添加标记(&B)"));
+    // The logo area shows the program's own picture.
+    QVERIFY(!Find<QLabel>(*w, "PicLogo")->pixmap().isNull());
+  }
+
+  void marksWhoseSignIsOneAreTicked() {
+    settings_.TLSign = 1;
+    settings_.BarSign = 2;
+    auto w = Open();
+    QVERIFY(Find<QCheckBox>(*w, "TLChk")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*w, "BarChk")->isChecked());
+  }
+
+  void fileTypesChooseTheListedFiles() {
+    for (const char* name : {"a.jpg", "B.JPEG", "c.bmp", "d.gif", "e.png", "f.dib"})
+      test::WriteAll(pictures_->filePath(QLatin1String(name)), "x");
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    QCOMPARE(w->FilePath(), pictures_->path());
+    QCOMPARE(w->FileNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("B.JPEG")}));
+    const QList<QAction*> types = w->findChildren<QAction*>(QStringLiteral("Show_JPEG"));
+    QCOMPARE(types.size(), 4);
+    const QStringList expected[] = {
+        {QStringLiteral("a.jpg"), QStringLiteral("B.JPEG")},
+        {QStringLiteral("c.bmp"), QStringLiteral("f.dib")},
+        {QStringLiteral("d.gif")},
+        {QStringLiteral("a.jpg"), QStringLiteral("B.JPEG"), QStringLiteral("c.bmp"), QStringLiteral("d.gif"), QStringLiteral("f.dib")},
+    };
+    const char* keys[] = {"jpg", "bmp", "gif", "allpic"};
+    for (QAction* a : types) {
+      const int i = a->property("Index").toInt();
+      a->trigger();
+      QCOMPARE(w->FileNames(), expected[i]);
+      QCOMPARE(w->CurrentFileType(), QLatin1String(keys[i]));
+    }
+    QCOMPARE(types[3]->text(), QStringLiteral("所有支持文件"));
+    // A folder that cannot be listed leaves the list as it was.
+    w->SelectFolder(pictures_->filePath(QStringLiteral("vanished")));
+    QCOMPARE(w->FilePath(), pictures_->path());
+  }
+
+  void labelPanelAddsNavigatesAndDeletes() {
+    auto w = Open();
+    auto* txt1 = Find<QLineEdit>(*w, "Txt1");
+    auto* txt2 = Find<QLineEdit>(*w, "Txt2");
+    auto* list = Find<QListWidget>(*w, "List1");
+    QTest::keyClicks(txt1, QStringLiteral("shop"));
+    // Chinese comes through the input method, as it does for a user.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("奥斯特雷"));
+    QApplication::sendEvent(txt2, &typed);
+    QCOMPARE(w->Labels().Txt2(), QStringLiteral("奥斯特雷"));
+    QTest::mouseClick(Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
+    QCOMPARE(dialogs_.Messages().size(), size_t(1));
+    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("标签必须以<开始,以>结束"));
+    QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+
+    for (const auto& [tag, value] : {std::pair{"<a>", "1"}, std::pair{"<b>", "2"}}) {
+      txt1->selectAll();  // typing replaces what the boxes show
+      txt2->selectAll();
+      QTest::keyClicks(txt1, QLatin1String(tag));
+      QTest::keyClicks(txt2, QLatin1String(value));
+      QTest::mouseClick(Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
+    }
+    QCOMPARE(list->count(), 2);
+    QTest::mouseClick(Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(txt1->text(), QStringLiteral("<a>"));
+    QTest::mouseClick(Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
+    QCOMPARE(txt2->text(), QStringLiteral("2"));
+    QTest::mouseClick(Find<QToolButton>(*w, "CmdLPre"), Qt::LeftButton);
+    QCOMPARE(txt1->text(), QStringLiteral("<a>"));
+
+    dialogs_.ClearMessages();
+    dialogs_.AnswerNextMessage(MessageAnswer::Ok);
+    QTest::mouseClick(Find<QToolButton>(*w, "CmdLDel"), Qt::LeftButton);
+    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签a吗?"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(txt1->text(), QStringLiteral("<a>"));
+
+    dialogs_.ClearMessages();
+    QTest::mouseClick(Find<QPushButton>(*w, "Command10"), Qt::LeftButton);
+    QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("EXIF标签说明"));
+  }
+
+  void batchRunFromTheButton() {
+    for (int i = 0; i < 3; ++i)
+      test::SolidImage(40, 30, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
+    settings_.TLStr = QStringLiteral("x");
+    settings_.TLfontname = QStringLiteral("Arial");
+    settings_.TLfontsize = 9;
+    settings_.TLpos = QStringLiteral("9");
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    QTest::mouseClick(Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    QCOMPARE(dialogs_.Messages().size(), size_t(1));
+    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
+    QCOMPARE(Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("共有文件 3个,完成 3个,失败0个"));
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(QFileInfo::exists(pictures_->filePath(QStringLiteral("temp/p%1.jpg").arg(i))));
+    QVERIFY(w->isVisible());  // no tray here: the window stayed in view
+    QCOMPARE(settings_.TLSign, int16_t(1));
+    QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
+  }
+
+  void singleRunWithItsOpenDialogAndBmpOverTheSource() {
+    const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
+    test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
+    settings_.TLStr = QStringLiteral("x");
+    settings_.TLfontname = QStringLiteral("Arial");
+    settings_.TLfontsize = 9;
+    settings_.TLpos = QStringLiteral("1");
+    auto w = Open();
+    Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    ClickOption(Find<QRadioButton>(*w, "Option2"));
+    ClickOption(Option3(*w, 0));
+    dialogs_.AnswerNextOpenFile(picture);
+    QTest::mouseClick(Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
+    QVERIFY(test::ReadAll(picture).startsWith("BM"));
+    QVERIFY(dialogs_.Messages().empty());
+  }
+
+  void menusCarryTheirCaptionsAndShortcuts() {
+    auto w = Open();
+    struct Entry { const char* name; const char* caption; QKeySequence key; };
+    const Entry entries[] = {
+        {"Mnu_Exit", "退出(F4)", QKeySequence(Qt::Key_F4)},
+        {"Mnu_NameChanged", "文件批量更名(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Mnu_PicBar", "图象条设置(&C)", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"Mnu_JPEG", "JPEG输出设置(&J)", QKeySequence(Qt::CTRL | Qt::Key_J)},
+        {"Mnu_Help", "帮助(&F1)", QKeySequence(Qt::Key_F1)},
+        {"Mnu_About", "关于Ostrelay(&A)", QKeySequence(Qt::CTRL | Qt::Key_A)},
+    };
+    for (const Entry& e : entries) {
+      auto* a = w->findChild<QAction*>(QLatin1String(e.name));
+      QVERIFY2(a, e.name);
+      QCOMPARE(a->text(), QString::fromUtf8(e.caption));
+      QCOMPARE(a->shortcut(), e.key);
+    }
+    QCOMPARE(w->menuBar()->actions().size(), 4);
+
+    w->findChild<QAction*>(QStringLiteral("Mnu_HomePage"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("Mnu_BBS"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("Mnu_Help"))->trigger();
+    QCOMPARE(desktop_.opened.size(), 3);
+    QCOMPARE(desktop_.opened[0], HomePageUrl());
+    QVERIFY(desktop_.opened[2].isLocalFile());
+    QVERIFY(desktop_.opened[2].toLocalFile().endsWith(QStringLiteral("help/index.html")));
+  }
+
+  void oneWindowOfAGroupAtATime() {
+    auto w = Open();
+    // Entries whose windows are not there are disabled; registering enables them.
+    auto* bars = w->findChild<QAction*>(QStringLiteral("Mnu_PicBar"));
+    QVERIFY(!bars->isEnabled());
+    QVERIFY(!Find<QPushButton>(*w, "Command8")->isEnabled());
+    for (const char* name : {"FrmBars", "FrmTxtWM"})
+      w->RegisterWindow(QLatin1String(name), QStringLiteral("settings"), [name] {
+        auto* window = new QWidget;
+        window->setObjectName(QLatin1String(name));
+        return window;
+      });
+    QVERIFY(bars->isEnabled());
+    QTest::mouseClick(Find<QPushButton>(*w, "Command8"), Qt::LeftButton);
+    QPointer<QWidget> barWindow = w->Children().Find(QStringLiteral("FrmBars"));
+    QVERIFY(barWindow && barWindow->isVisible());
+    w->findChild<QAction*>(QStringLiteral("Mnu_TxtWM"))->trigger();
+    QVERIFY(!barWindow || !barWindow->isVisible());
+    QVERIFY(w->Children().Find(QStringLiteral("FrmTxtWM"))->isVisible());
+    QTRY_VERIFY(barWindow.isNull());  // closed windows are destroyed
   }
 };
 

@@ -1,0 +1,4 @@
+// The encoder's kernels for processors with AVX2, chosen at run time. Built with -mavx2 (and
+// never with FMA, which would change the rounding of the DCT).
+#define OSTRELAY_KERNEL_NS jpegavx2
+#include "jpeg/JpegKernels.inc"
