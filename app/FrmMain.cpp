@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/Skin.h"
+#include "app/Windows.h"
 #include "jpeg/JpegTables.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
@@ -125,6 +126,7 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
 
   BuildMenus();
   Form_Load();
+  RegisterAllWindows(*this);
 }
 
 FrmMain::~FrmMain() { children_.CloseAll(); }
@@ -367,6 +369,21 @@ void FrmMain::Form_Load() {
   labels_.RefreshLabelList();
   SelectFolder(StartFolder());
 }
+
+QCheckBox* FrmMain::MarkBox(MarkKind mark) const {
+  switch (mark) {
+    case MarkKind::Bar: return barChk_;
+    case MarkKind::TextLogo: return tlChk_;
+    case MarkKind::ImageLogo: return ilChk_;
+    case MarkKind::ImageWatermark: return iwmChk_;
+    case MarkKind::TextWatermark: return twmChk_;
+  }
+  return barChk_;
+}
+
+void FrmMain::SetMarkTicked(MarkKind mark, bool ticked) { MarkBox(mark)->setChecked(ticked); }
+
+bool FrmMain::IsMarkTicked(MarkKind mark) const { return MarkBox(mark)->isChecked(); }
 
 void FrmMain::SelectFolder(const QString& path) {
   const QModelIndex index = folders_->index(path);

@@ -24,6 +24,9 @@ namespace ostrelay {
 
 class QtTray;
 
+// The five marks, in the order of the main window's check boxes.
+enum class MarkKind { Bar, TextLogo, ImageLogo, ImageWatermark, TextWatermark };
+
 // The main window the user works in: the folder tree and the file list choose the pictures, the
 // five mark check boxes and their settings buttons, the label panel, the output options, the two
 // run buttons, the status bar and the menus that open every other window.
@@ -46,6 +49,10 @@ class FrmMain : public QMainWindow, private RunView {
 
   // Selects a folder in the folder tree, as a click does.
   void SelectFolder(const QString& path);
+
+  // Ticks or unticks a mark's check box (a settings window's OK ticks its mark).
+  void SetMarkTicked(MarkKind mark, bool ticked);
+  bool IsMarkTicked(MarkKind mark) const;
 
   // What a run reads from the window.
   RunInputs CurrentRunInputs() const;
@@ -78,6 +85,7 @@ class FrmMain : public QMainWindow, private RunView {
   void ShowMainWindow() override;
 
   void Form_Load();
+  QCheckBox* MarkBox(MarkKind mark) const;
   void BuildMenus();
   QWidget* BuildFileArea();
   QWidget* BuildMarkOptions();
