@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "exif/ExifViewerText.h"
+#include "platform/ConsoleDialogs.h"
+#include "render/Labels.h"
 
 namespace ostrelay {
 namespace {
@@ -20,23 +22,43 @@ const char kHelp[] =
     "With more than one FILE, each file's lines follow a line \"==> FILE <==\" and\n"
     "files are separated by a blank line.\n\n"
     "Options:\n"
-    "  --help  show this help\n"
-    "  --      treat every argument after it as a FILE\n\n"
+    "  --apply TEXT  print TEXT with its labels replaced for each picture instead, as a\n"
+    "                marking run would: the custom labels of the label folder first, then\n"
+    "                the EXIF labels (<相机>, <日期>, ...)\n"
+    "  --no-custom   with --apply: leave custom labels as typed\n"
+    "  --no-exif     with --apply: leave EXIF labels as typed\n"
+    "  --help        show this help\n"
+    "  --            treat every argument after it as a FILE\n\n"
     "Exit status: 0 when every FILE was read, 1 when one could not be read (the others\n"
     "are still printed), 2 for a usage error.\n";
 
 struct ExifCommandOptions {
   bool help = false;
   QStringList files;
+  std::optional<QString> apply;  // the mark text whose labels are replaced
+  LabelSwitches labels;
 };
 
 // The options, or nothing after writing the usage error to `err`.
 std::optional<ExifCommandOptions> ParseOptions(const QStringList& args, QIODevice& err) {
   ExifCommandOptions options;
   bool filesOnly = false;
-  for (const QString& arg : args) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
     if (filesOnly || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
       options.files << arg;
+    } else if (arg == QLatin1String("--apply")) {
+      if (i + 1 >= args.size()) {
+        err.write("ostrelay-cli exif: --apply needs a TEXT; see ostrelay-cli exif --help\n");
+        return std::nullopt;
+      }
+      options.apply = args[++i];
+    } else if (arg.startsWith(QLatin1String("--apply="))) {
+      options.apply = arg.mid(8);
+    } else if (arg == QLatin1String("--no-custom")) {
+      options.labels.custom = false;
+    } else if (arg == QLatin1String("--no-exif")) {
+      options.labels.exif = false;
     } else if (arg == QLatin1String("--")) {
       filesOnly = true;
     } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -76,6 +98,11 @@ int RunExifCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     return 0;
   }
 
+  // The label panel of the program folder, as the main window fills it at start.
+  ConsoleDialogs dialogs;
+  LabelPanel labels(dialogs);
+  if (options->apply) labels.RefreshLabelList();
+
   int status = 0;
   bool printedOne = false;
   for (const QString& path : options->files) {
@@ -88,7 +115,13 @@ int RunExifCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     if (options->files.size() > 1)
       text = (printedOne ? QStringLiteral("\n") : QString()) +
              QStringLiteral("==> %1 <==\n").arg(path);
-    text += ExifViewerText(path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (options->apply) {
+      QString applied = *options->apply;
+      ApplyLabels(path, applied, labels, options->labels);
+      text += applied + QLatin1Char('\n');
+    } else {
+      text += ExifViewerText(path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
     out.write(text.toUtf8());
     printedOne = true;
   }

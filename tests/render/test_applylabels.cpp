@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "exif/ExifCommand.h"
 #include "platform/ProgramFolder.h"
 #include "render/Labels.h"
 #include "support/ScriptedDialogs.h"
@@ -134,6 +136,28 @@ TEST_F(ApplyLabelsTest, TagsBeyondPosition32767CannotBeReplaced) {
   REQUIRE_SAMPLES();
   const QString exifText = QStringLiteral("<品牌>") + far + QStringLiteral("<相机>");
   EXPECT_EQ(Apply(Sample("Canon_40D.jpg"), exifText, {.custom = false, .exif = true}), exifText);
+}
+
+TEST_F(ApplyLabelsTest, TheCommandLineTriesAMarkTextOnPicturesAsARunWould) {
+  REQUIRE_SAMPLES();
+  AddLabel(QStringLiteral("<店>"), QStringLiteral("Ostrelay <品牌>"));
+  auto run = [](const QStringList& args) {
+    QBuffer out, err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status = RunExifCommand(args, out, err);
+    return std::pair{status, QString::fromUtf8(out.data() + err.data())};
+  };
+  const QString canon = Sample("Canon_40D.jpg");
+  const QString bmp = dir_.filePath(QStringLiteral("plain.bmp"));
+  EXPECT_EQ(run({QStringLiteral("--apply"), QStringLiteral("<店> <相机>"), canon}),
+            (std::pair{0, QStringLiteral("Ostrelay Canon Canon EOS 40D\n")}));
+  EXPECT_EQ(run({QStringLiteral("--no-custom"), QStringLiteral("--apply=<店> <相机>"), canon, bmp}),
+            (std::pair{0, QStringLiteral("==> %1 <==\n<店> Canon EOS 40D\n\n==> %2 <==\n<店> <相机>\n")
+                              .arg(canon, bmp)}));
+  EXPECT_EQ(run({QStringLiteral("--no-exif"), QStringLiteral("--apply"), QStringLiteral("<店> <相机>"), canon}),
+            (std::pair{0, QStringLiteral("Ostrelay <品牌> <相机>\n")}));
+  EXPECT_EQ(run({QStringLiteral("--apply")}).first, 2);
 }
 
 }  // namespace
