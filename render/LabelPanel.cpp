@@ -13,9 +13,11 @@ const QString kSection = QStringLiteral("Label");
 const QString kNone = QStringLiteral("<none>");
 const QString kErrorTitle = QStringLiteral("错误");
 
-// A label's name must be usable as one file name in the label folder.
+// A label's name must be one plain file name inside the label folder: no path separator of
+// either kind, no NUL, not a name that means a folder.
 bool IsStorableName(const QString& name) {
-  return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 }  // namespace
@@ -95,8 +97,7 @@ void LabelPanel::CmdLAdd_Click() {
   doc.SetValue(kSection, QStringLiteral("Name"), tag);
   doc.SetValue(kSection, QStringLiteral("Key"), value);
   if (!IsStorableName(name) || !CreateFolder(LabelFolder()) || !doc.Save(LabelFilePath(name))) {
-    dialogs_.Message(QStringLiteral("无法保存标签") + tag + QStringLiteral("：标签名称不能用作文件名"),
-                     kErrorTitle);
+    dialogs_.Message(QStringLiteral("标签名称不能用作文件名"), kErrorTitle);
     return;
   }
   RefreshLabelList();

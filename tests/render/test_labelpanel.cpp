@@ -85,10 +85,19 @@ TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
 }
 
 TEST_F(Labels, ATagThatCannotBeAFileNameIsReportedAndNothingIsStored) {
-  Add(QStringLiteral("<../../Ostrel>"), QStringLiteral("x"));
-  ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+  const QString unsafe[] = {QStringLiteral("<../../Ostrel>"), QStringLiteral("<a\\b>"),
+                            QStringLiteral("<..>"), QStringLiteral("<.>"),
+                            QStringLiteral("<a") + QChar(0) + QStringLiteral("b>"),
+                            QStringLiteral("<") + QString(300, QLatin1Char('n')) + QStringLiteral(">")};
+  for (const QString& tag : unsafe) {
+    dialogs_.ClearMessages();
+    Add(tag, QStringLiteral("x"));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u) << tag.toStdString();
+    EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("标签名称不能用作文件名"));
+    EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+  }
   EXPECT_TRUE(panel_.Entries().isEmpty());
+  EXPECT_TRUE(QDir(LabelFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
 }
 
