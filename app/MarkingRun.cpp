@@ -52,6 +52,17 @@ void MarkingRun::EndTray() {
   view_.ShowMainWindow();
 }
 
+template <typename F>
+void MarkingRun::Timed(const char* step, F&& work) {
+  if (!stepObserver_) {
+    work();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  stepObserver_(step, std::chrono::steady_clock::now() - start);
+}
+
 void MarkingRun::TextLogoStep(const QString& work) {
   const MarkSettings& s = settings_;
   SetUpTextMark(ctx_, s.TLStr, s.TextLogoFont());
@@ -92,42 +103,46 @@ void MarkingRun::ImageLogoStep(const QString& work) {
 void MarkingRun::BarsStep(const QString& work, const QString& name) {
   // Bars that draw nothing (a style or bar count never set) leave the working copy alone, so
   // that no picture is saved with what the canvas held from an earlier one.
-  if (DrawBars(ctx_, settings_, WorkFolder(), name)) ctx_.canvas.SaveBmp(work);
+  if (DrawBars(ctx_, settings_, WorkFolder(), name)) ctx_.canvas.SaveBmp(work, Durability::Scratch);
 }
 
 bool MarkingRun::MarkPicture(const RunInputs& in, Order order, const QString& folder,
                              const QString& name) {
   const QString source = folder + QLatin1Char('/') + name;
   const QString work = WorkFolder() + QLatin1Char('/') + name;
-  CreateFolder(WorkFolder());
-  CopyFileOver(source, work);
+  Timed("copy", [&] {
+    CreateFolder(WorkFolder());
+    CopyFileOver(source, work, Durability::Scratch);
+  });
 
-  MarkSettings& s = settings_;
-  ApplyLabels(source, s.strBar1, labels_, in.labels);
-  ApplyLabels(source, s.strBar2, labels_, in.labels);
-  ApplyLabels(source, s.TLStr, labels_, in.labels);
-  textLogoLength_ = AnsiByteLength(s.TLStr);
-  ApplyLabels(source, s.TxtWMstr, labels_, in.labels);
-  textWatermarkLength_ = AnsiByteLength(s.TxtWMstr);
-  CopyFileOver(source, work);
+  Timed("labels", [&] {
+    MarkSettings& s = settings_;
+    ApplyLabels(source, s.strBar1, labels_, in.labels);
+    ApplyLabels(source, s.strBar2, labels_, in.labels);
+    ApplyLabels(source, s.TLStr, labels_, in.labels);
+    textLogoLength_ = AnsiByteLength(s.TLStr);
+    ApplyLabels(source, s.TxtWMstr, labels_, in.labels);
+    textWatermarkLength_ = AnsiByteLength(s.TxtWMstr);
+  });
+  Timed("copy", [&] { CopyFileOver(source, work, Durability::Scratch); });
 
   const MarkChecks& c = in.checks;
   bool drawn = false;
-  auto step = [&drawn](bool ticked, auto&& run) {
+  auto step = [this, &drawn](bool ticked, const char* name, auto&& run) {
     if (!ticked) return;
-    run();
+    Timed(name, run);
     drawn = true;
   };
-  step(c.textLogo, [&] { TextLogoStep(work); });
+  step(c.textLogo, "text logo", [&] { TextLogoStep(work); });
   if (order == Order::Batch) {
-    step(c.imageWatermark, [&] { ImageWatermarkStep(work, source); });
-    step(c.textWatermark, [&] { TextWatermarkStep(work, source); });
+    step(c.imageWatermark, "image watermark", [&] { ImageWatermarkStep(work, source); });
+    step(c.textWatermark, "text watermark", [&] { TextWatermarkStep(work, source); });
   } else {
-    step(c.textWatermark, [&] { TextWatermarkStep(work, source); });
-    step(c.imageWatermark, [&] { ImageWatermarkStep(work, source); });
+    step(c.textWatermark, "text watermark", [&] { TextWatermarkStep(work, source); });
+    step(c.imageWatermark, "image watermark", [&] { ImageWatermarkStep(work, source); });
   }
-  step(c.imageLogo, [&] { ImageLogoStep(work); });
-  step(c.bar, [&] { BarsStep(work, name); });
+  step(c.imageLogo, "image logo", [&] { ImageLogoStep(work); });
+  step(c.bar, "bars", [&] { BarsStep(work, name); });
   return drawn;
 }
 
@@ -151,8 +166,10 @@ void MarkingRun::RunBatch(const RunInputs& in) {
       EndTray();
       return;
     }
-    output_.WritePicture(in.output, in.pictures.folder, name,
-                         WorkFolder() + QLatin1Char('/') + name);
+    Timed("output", [&] {
+      output_.WritePicture(in.output, in.pictures.folder, name,
+                           WorkFolder() + QLatin1Char('/') + name);
+    });
     view_.ShowStatus(ProgressText(count));
   }
 

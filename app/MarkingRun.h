@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 #include "app/MarkSettings.h"
@@ -52,6 +54,11 @@ class MarkingRun {
   // default).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
 
+  // Told how long each step of each picture took ("copy", "labels", "text logo", "image
+  // watermark", "text watermark", "image logo", "bars", "output"); for measuring only.
+  using StepObserver = std::function<void(const char* step, std::chrono::nanoseconds time)>;
+  void SetStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
+
   DrawingContext& Context() { return ctx_; }
   PictureOutput& Output() { return output_; }
 
@@ -72,6 +79,8 @@ class MarkingRun {
   void ImageLogoStep(const QString& work);
   void BarsStep(const QString& work, const QString& name);
   void RestoreTexts(const MarkTexts& saved);
+  template <typename F>
+  void Timed(const char* step, F&& work);
   void EndTray();
 
   MarkSettings& settings_;
@@ -84,6 +93,7 @@ class MarkingRun {
   PictureOutput output_;
   QImage defaultLogo_;
   QString settingsPath_;
+  StepObserver stepObserver_;
   // Byte lengths of the text logo and text watermark after their labels were replaced.
   std::optional<int16_t> textLogoLength_;
   std::optional<int16_t> textWatermarkLength_;

@@ -4,7 +4,8 @@
 //
 //   jpeg_bench [--runs N] [--width W --height H] [--only ours|turbo] [--save PATH]
 
-#include <QBuffer>
+#include <turbojpeg.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <turbojpeg.h>
 #include <vector>
 
 #include "jpeg/JpegEncoder.h"
@@ -82,24 +82,46 @@ struct Result {
   QByteArray digest;
 };
 
+// Takes the encoder's output without keeping it (unless asked), so that the memory measured is
+// the encoder's own: counts it, hashes it.
+class Sink : public QIODevice {
+ public:
+  explicit Sink(QByteArray* keep) : keep_(keep), hash_(QCryptographicHash::Sha256) {
+    open(QIODevice::WriteOnly);
+  }
+  qint64 size() const override { return bytes_; }
+  QByteArray Digest() const { return hash_.result().toHex().left(16); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override {
+    hash_.addData(QByteArrayView(data, len));
+    if (keep_) keep_->append(data, len);
+    bytes_ += len;
+    return len;
+  }
+
+ private:
+  QByteArray* keep_;
+  QCryptographicHash hash_;
+  qint64 bytes_ = 0;
+};
+
 Result RunOurs(const QImage& picture, int32_t flags, int runs, QByteArray* keep) {
   Result result;
   for (int i = 0; i < runs; ++i) {
-    QByteArray data;
-    data.reserve(picture.width() * picture.height());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
+    if (keep) keep->clear();
+    Sink sink(keep);
     const auto start = Clock::now();
-    const bool ok = ostrelay::EncodeJpeg(picture, flags, buffer);
+    const bool ok = ostrelay::EncodeJpeg(picture, flags, sink);
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     if (!ok) {
       std::fprintf(stderr, "encoding failed\n");
       std::exit(1);
     }
     result.seconds = std::min(result.seconds, s);
-    result.bytes = data.size();
-    result.digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16);
-    if (keep) *keep = data;
+    result.bytes = sink.size();
+    result.digest = sink.Digest();
   }
   return result;
 }
@@ -136,11 +158,16 @@ int main(int argc, char** argv) {
   QString only, save;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == QLatin1String("--runs")) runs = args[++i].toInt();
-    else if (args[i] == QLatin1String("--width")) width = args[++i].toInt();
-    else if (args[i] == QLatin1String("--height")) height = args[++i].toInt();
-    else if (args[i] == QLatin1String("--only")) only = args[++i];
-    else if (args[i] == QLatin1String("--save")) save = args[++i];
+    if (args[i] == QLatin1String("--runs"))
+      runs = args[++i].toInt();
+    else if (args[i] == QLatin1String("--width"))
+      width = args[++i].toInt();
+    else if (args[i] == QLatin1String("--height"))
+      height = args[++i].toInt();
+    else if (args[i] == QLatin1String("--only"))
+      only = args[++i];
+    else if (args[i] == QLatin1String("--save"))
+      save = args[++i];
   }
   runs = std::max(runs, 1);
 
@@ -160,12 +187,12 @@ int main(int argc, char** argv) {
     Result ours, turbo;
     long peakKiB = -1;
     if (only != QLatin1String("turbo")) {
-      const long before = StatusKiB("VmRSS:");
       ResetPeak();
+      const long before = StatusKiB("VmRSS:");
       QByteArray kept;
       ours = RunOurs(picture, s.flags, runs, save.isEmpty() ? nullptr : &kept);
-      // The peak above the resident size before, less the output buffer the benchmark holds.
-      peakKiB = StatusKiB("VmHWM:") - before - static_cast<long>(ours.bytes / 1024);
+      // The peak above the resident size before: the encoder's working memory.
+      peakKiB = StatusKiB("VmHWM:") - before;
       if (!save.isEmpty()) {
         QFile f(save + QStringLiteral("-%1.jpg").arg(s.flags));
         if (f.open(QIODevice::WriteOnly)) f.write(kept);
@@ -175,8 +202,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", s.name);
     if (only != QLatin1String("turbo"))
       std::printf("  ours       %7.1f MP/s  %6.1f ms  %9lld bytes  peak +%ld KiB  sha256 %s\n",
-                  megapixels / ours.seconds, ours.seconds * 1e3,
-                  static_cast<long long>(ours.bytes), peakKiB, ours.digest.constData());
+                  megapixels / ours.seconds, ours.seconds * 1e3, static_cast<long long>(ours.bytes),
+                  peakKiB, ours.digest.constData());
     if (only != QLatin1String("ours"))
       std::printf("  turbojpeg  %7.1f MP/s  %6.1f ms  %9lld bytes\n", megapixels / turbo.seconds,
                   turbo.seconds * 1e3, static_cast<long long>(turbo.bytes));

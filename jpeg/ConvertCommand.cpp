@@ -73,7 +73,8 @@ std::optional<ConvertOptions> ParseOptions(const QStringList& args, QIODevice& e
     } else if (arg == QLatin1String("--quality")) {
       const std::optional<int> q = ParseInt(args[++i]);
       if (!q || *q < 0 || *q > 100) {
-        UsageError(err, QStringLiteral("quality \"%1\" is not a number from 0 to 100").arg(args[i]));
+        UsageError(err,
+                   QStringLiteral("quality \"%1\" is not a number from 0 to 100").arg(args[i]));
         return std::nullopt;
       }
       quality = *q;
@@ -110,7 +111,8 @@ std::optional<ConvertOptions> ParseOptions(const QStringList& args, QIODevice& e
     }
   }
   if (rawFlags && composed) {
-    UsageError(err, QStringLiteral("--flags cannot be combined with --quality, --sampling or --grey"));
+    UsageError(err,
+               QStringLiteral("--flags cannot be combined with --quality, --sampling or --grey"));
     return std::nullopt;
   }
   if (!rawFlags) options.flags = quality | sampling | (grey ? JpegFlag::kGreyscale : 0);

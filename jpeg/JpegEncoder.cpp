@@ -139,7 +139,7 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
           kernels.meanRows(upper.data(), lower.data(), chromaWidth);
         }
         kernels.chromaRow(reinterpret_cast<const uint8_t*>(upper.data()), chromaWidth, chromaStride,
-                       k, cbRow, crRow);
+                          k, cbRow, crRow);
       }
     }
     kernels.codeMcuRow(planes);
@@ -201,9 +201,8 @@ bool SaveToFile(const PixelRows& px, int32_t jpegFlags, const QString& path) {
 // The surface's image as pixel rows; `holder` keeps a converted copy alive when one is needed.
 PixelRows RowsOf(const QImage& picture, QImage& holder) {
   // In memory a 32-bit RGB pixel is B, G, R, unused on a little-endian machine.
-  const QImage::Format wanted = QSysInfo::ByteOrder == QSysInfo::LittleEndian
-                                    ? QImage::Format_RGB32
-                                    : QImage::Format_BGR888;
+  const QImage::Format wanted =
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QImage::Format_RGB32 : QImage::Format_BGR888;
   const QImage& image =
       picture.format() == wanted ? picture : (holder = picture.convertToFormat(wanted));
   PixelRows px;
@@ -244,8 +243,8 @@ bool WriteJpegHeader(JpegWriter& w) {
   const JpegTables& t = Tables();
 
   // SOI and APP0: JFIF 1.1, no units, aspect 1:1, no thumbnail.
-  static const uint8_t kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0,
-                                  1,    1,    0,    0,    1, 0,  1,   0,   0};
+  static const uint8_t kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
+                                  0,    1,    1,    0,    0, 1,  0,   1,   0,   0};
   w.WriteBytes(kHead, sizeof kHead);
 
   // SOF0: baseline, 8-bit samples.

@@ -19,8 +19,8 @@ struct ColourWeights {
 // files is compiled for a wider instruction set than the processor may have.)
 struct McuRowPlanes {
   JpegWriter* writer;
-  int16_t* coefficients;          // the writer's zig-zag coefficients
-  const float* reciprocals[2];    // the writer's 1 / quantiser, natural order, per table
+  int16_t* coefficients;        // the writer's zig-zag coefficients
+  const float* reciprocals[2];  // the writer's 1 / quantiser, natural order, per table
   void (*encodeBlock)(JpegWriter& w, int component);
   const float* luma;
   int lumaStride;
@@ -36,10 +36,9 @@ struct McuRowPlanes {
 struct JpegKernels {
   // Samples of packed pixels (B | G << 8 | R << 16 | unused << 24, little-endian), 0 from
   // `width` to `padded`.
-  void (*lumaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k,
-                  float* out);
-  void (*chromaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k,
-                    float* cb, float* cr);
+  void (*lumaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k, float* out);
+  void (*chromaRow)(const uint8_t* packed, int width, int padded, const ColourWeights& k, float* cb,
+                    float* cr);
   // Pairs of packed pixels to the mean of their bytes (rounded down); an odd last one stays.
   void (*halveAcross)(const uint8_t* packed, int width, uint32_t* out);
   // a[x] = byte-wise mean of a[x] and b[x], rounded down.

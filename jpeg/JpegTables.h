@@ -54,8 +54,12 @@ const JpegTables& Tables();
 QByteArray HexToBytes(const char* text);
 
 // Byte helpers.
-constexpr int LowNibble(uint8_t b) { return b & 0x0F; }
-constexpr int HighNibble(uint8_t b) { return b >> 4; }
+constexpr int LowNibble(uint8_t b) {
+  return b & 0x0F;
+}
+constexpr int HighNibble(uint8_t b) {
+  return b >> 4;
+}
 constexpr int32_t SetLow16(int32_t value, int32_t low) {
   return static_cast<int32_t>((static_cast<uint32_t>(value) & 0xFFFF0000u) |
                               (static_cast<uint32_t>(low) & 0xFFFFu));

@@ -59,13 +59,25 @@ OSTRELAY_INLINE void Store(float* p, F4 v) {
 struct Wide {
   __m256d v;
 };
-OSTRELAY_INLINE Wide Widen(F4 v) { return {_mm256_cvtps_pd(v)}; }
+OSTRELAY_INLINE Wide Widen(F4 v) {
+  return {_mm256_cvtps_pd(v)};
+}
 // Rounds each lane to float.
-OSTRELAY_INLINE F4 Narrow(Wide w) { return _mm256_cvtpd_ps(w.v); }
-OSTRELAY_INLINE Wide operator+(Wide a, Wide b) { return {a.v + b.v}; }
-OSTRELAY_INLINE Wide operator-(Wide a, Wide b) { return {a.v - b.v}; }
-OSTRELAY_INLINE Wide operator-(Wide a, double k) { return {a.v - k}; }
-OSTRELAY_INLINE Wide operator*(Wide a, double k) { return {a.v * k}; }
+OSTRELAY_INLINE F4 Narrow(Wide w) {
+  return _mm256_cvtpd_ps(w.v);
+}
+OSTRELAY_INLINE Wide operator+(Wide a, Wide b) {
+  return {a.v + b.v};
+}
+OSTRELAY_INLINE Wide operator-(Wide a, Wide b) {
+  return {a.v - b.v};
+}
+OSTRELAY_INLINE Wide operator-(Wide a, double k) {
+  return {a.v - k};
+}
+OSTRELAY_INLINE Wide operator*(Wide a, double k) {
+  return {a.v * k};
+}
 #else
 // Four float lanes widened to double, as two pairs.
 struct Wide {
@@ -90,16 +102,23 @@ OSTRELAY_INLINE F4 Narrow(Wide w) {
   return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
 #endif
 }
-OSTRELAY_INLINE Wide operator+(Wide a, Wide b) { return {a.lo + b.lo, a.hi + b.hi}; }
-OSTRELAY_INLINE Wide operator-(Wide a, Wide b) { return {a.lo - b.lo, a.hi - b.hi}; }
-OSTRELAY_INLINE Wide operator-(Wide a, double k) { return {a.lo - k, a.hi - k}; }
-OSTRELAY_INLINE Wide operator*(Wide a, double k) { return {a.lo * k, a.hi * k}; }
+OSTRELAY_INLINE Wide operator+(Wide a, Wide b) {
+  return {a.lo + b.lo, a.hi + b.hi};
+}
+OSTRELAY_INLINE Wide operator-(Wide a, Wide b) {
+  return {a.lo - b.lo, a.hi - b.hi};
+}
+OSTRELAY_INLINE Wide operator-(Wide a, double k) {
+  return {a.lo - k, a.hi - k};
+}
+OSTRELAY_INLINE Wide operator*(Wide a, double k) {
+  return {a.lo * k, a.hi * k};
+}
 #endif
 // Bytes as doubles (exactly, by way of float).
 OSTRELAY_INLINE Wide Widen(I4 v) {
   return Widen(__builtin_convertvector(v, F4));
 }
-
 
 // Pixels packed as B | G << 8 | R << 16 (the top byte is ignored).
 OSTRELAY_INLINE void Channels(U4 px, I4& b, I4& g, I4& r) {
@@ -121,7 +140,7 @@ OSTRELAY_INLINE uint32_t LoadPixel(const void* p) {
 }
 
 static inline void LumaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
-                         float* out) {
+                                float* out) {
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     I4 b, g, r;
@@ -138,7 +157,7 @@ static inline void LumaOfPixels(const uint8_t* px, int width, int padded, const 
 
 // Cb and Cr of packed pixels; 0 from `width` to `padded`.
 static inline void ChromaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
-                           float* cb, float* cr) {
+                                  float* cb, float* cr) {
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     I4 b, g, r;
@@ -200,19 +219,19 @@ OSTRELAY_INLINE void Dct8(const F4 x[8], F4 out[8]) {
   const F4 s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
   const F4 e0 = s07 + s34, e1 = s07 - s34, e2 = s16 + s25, e3 = s16 - s25;
   const Wide de0 = Widen(e0), de1 = Widen(e1), de2 = Widen(e2), de3 = Widen(e3);
-  out[0] = Narrow((de0 + de2) * kC4h);                // (e0 + e2) * c4 / 2
-  out[4] = Narrow((de0 - de2) * kC4h);                // (e0 - e2) * c4 / 2
-  out[2] = Narrow(de1 * kC2h + de3 * kS2h);           // (e1 * c2 + e3 * s2) / 2
-  out[6] = Narrow(de1 * kS2h - de3 * kC2h);           // (e1 * s2 - e3 * c2) / 2
+  out[0] = Narrow((de0 + de2) * kC4h);       // (e0 + e2) * c4 / 2
+  out[4] = Narrow((de0 - de2) * kC4h);       // (e0 - e2) * c4 / 2
+  out[2] = Narrow(de1 * kC2h + de3 * kS2h);  // (e1 * c2 + e3 * s2) / 2
+  out[6] = Narrow(de1 * kS2h - de3 * kC2h);  // (e1 * s2 - e3 * c2) / 2
   const Wide dd16 = Widen(d16), dd25 = Widen(d25);
   const F4 z1 = Narrow((dd16 - dd25) * kC4);
   const F4 z2 = Narrow((dd16 + dd25) * kC4);
   const F4 a = d34 + z1, b = d34 - z1, c = d07 + z2, d = d07 - z2;
   const Wide da = Widen(a), db = Widen(b), dc = Widen(c), dd = Widen(d);
-  out[1] = Narrow(dc * kC1h + da * kS1h);             // (c * c1 + a * s1) / 2
-  out[7] = Narrow(dc * kS1h - da * kC1h);             // (c * s1 - a * c1) / 2
-  out[5] = Narrow(dd * kC5h + db * kC3h);             // (d * c5 + b * c3) / 2
-  out[3] = Narrow(dd * kC3h - db * kC5h);             // (d * c3 - b * c5) / 2
+  out[1] = Narrow(dc * kC1h + da * kS1h);  // (c * c1 + a * s1) / 2
+  out[7] = Narrow(dc * kS1h - da * kC1h);  // (c * s1 - a * c1) / 2
+  out[5] = Narrow(dd * kC5h + db * kC3h);  // (d * c5 + b * c3) / 2
+  out[3] = Narrow(dd * kC3h - db * kC5h);  // (d * c3 - b * c5) / 2
 }
 
 OSTRELAY_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) {
@@ -275,7 +294,9 @@ OSTRELAY_INLINE void QuantiseNatural(const F4 v[8][2], const float* reciprocals,
     const I4 left = QuantiseLanes(v[r][0], reciprocals + 8 * r);
     const I4 right = QuantiseLanes(v[r][1], reciprocals + 8 * r + 4);
 #if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(natural + 8 * r), _mm_packs_epi32(reinterpret_cast<__m128i>(left), reinterpret_cast<__m128i>(right)));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(natural + 8 * r),
+        _mm_packs_epi32(reinterpret_cast<__m128i>(left), reinterpret_cast<__m128i>(right)));
 #else
     for (int i = 0; i < 4; ++i) {
       natural[8 * r + i] = static_cast<int16_t>(left[i]);

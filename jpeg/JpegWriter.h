@@ -83,7 +83,8 @@ class JpegWriter {
     Reserve(16);
     // A word without a 0xFF byte goes out as it is; otherwise byte by byte with stuffing.
     const uint64_t inverted = ~word;
-    const bool hasFF = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+    const bool hasFF =
+        ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
     uint8_t* p = buffer_.data() + used_;
     if (!hasFF) {
       const uint64_t be = __builtin_bswap64(word);

@@ -2,7 +2,7 @@
 
 namespace ostrelay {
 
-MessageAnswer ConsoleDialogs::Message(const QString& text, const QString& title, MessageIcon icon,
+MessageAnswer ConsoleDialogs::ShowMessage(const QString& text, const QString& title, MessageIcon icon,
                                       MessageButtons buttons) {
   FILE* to = icon == MessageIcon::Error || icon == MessageIcon::Warning ? err_ : out_;
   QString line = text;

@@ -13,8 +13,6 @@ class ConsoleDialogs : public Dialogs {
  public:
   explicit ConsoleDialogs(FILE* out = stdout, FILE* err = stderr) : out_(out), err_(err) {}
 
-  MessageAnswer Message(const QString& text, const QString& title, MessageIcon icon,
-                        MessageButtons buttons) override;
   std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
     return std::nullopt;
   }
@@ -23,6 +21,10 @@ class ConsoleDialogs : public Dialogs {
   std::optional<QString> ChooseFolder(const QString&, const QString&) override {
     return std::nullopt;
   }
+
+ protected:
+  MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon icon,
+                            MessageButtons buttons) override;
 
  private:
   FILE* out_;

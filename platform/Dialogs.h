@@ -20,9 +20,11 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  virtual MessageAnswer Message(const QString& text, const QString& title,
-                                MessageIcon icon = MessageIcon::None,
-                                MessageButtons buttons = MessageButtons::Ok) = 0;
+  MessageAnswer Message(const QString& text, const QString& title,
+                        MessageIcon icon = MessageIcon::None,
+                        MessageButtons buttons = MessageButtons::Ok) {
+    return ShowMessage(text, title, icon, buttons);
+  }
 
   // `filter` in the Windows form "描述|*.jpg;*.jpeg|描述|*.bmp". Empty when cancelled.
   virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
@@ -30,6 +32,11 @@ class Dialogs {
   virtual std::optional<WinColor> ChooseColour(WinColor initial) = 0;
   virtual std::optional<FontSpec> ChooseFont(const FontSpec& initial) = 0;
   virtual std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder) = 0;
+
+ protected:
+  // Shows a message box; Message gives the usual icon and buttons to every implementation.
+  virtual MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon icon,
+                                    MessageButtons buttons) = 0;
 };
 
 // The title of message boxes that have none of their own.

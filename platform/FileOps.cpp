@@ -3,33 +3,63 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
 
 namespace ostrelay {
 
-bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write) {
-  QSaveFile file(path);
-  // QSaveFile would fall back to writing the target in place when it cannot create a temporary
-  // file beside it; that is exactly the half-written file this routine exists to prevent.
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!write(file)) {
-    file.cancelWriting();
-    file.commit();  // discards the temporary file
-    return false;
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                         Durability durability) {
+  const QFileInfo target(path);
+  if (target.fileName().isEmpty()) return false;
+  // A hidden temporary file beside the target, so that the rename stays on one file system.
+  QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                      target.fileName() + QStringLiteral(".XXXXXX"));
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+
+  // The new file gets the old one's permissions, or those of a new file.
+  struct stat old {};
+  mode_t mode;
+  if (stat(QFile::encodeName(path).constData(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
   }
-  return file.commit();
+
+  bool ok = false;
+  {
+    QFile file;
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+      ok = write(file) && file.flush();
+      file.close();
+    }
+  }
+  if (ok && durability == Durability::Synced) ok = fdatasync(fd) == 0;
+  if (ok) ok = fchmod(fd, mode) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok) ok = rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
+  if (!ok) unlink(temp.constData());
+  return ok;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& data) {
-  return WriteFileAtomically(path, [&data](QIODevice& out) { return out.write(data) == data.size(); });
+bool WriteFileAtomically(const QString& path, const QByteArray& data, Durability durability) {
+  return WriteFileAtomically(
+      path, [&data](QIODevice& out) { return out.write(data) == data.size(); }, durability);
 }
 
 bool CreateFolder(const QString& path) {
   return !path.isEmpty() && QDir().mkpath(path);
 }
 
-bool CopyFileOver(const QString& from, const QString& to) {
+bool CopyFileOver(const QString& from, const QString& to, Durability durability) {
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) return false;
   return WriteFileAtomically(to, [&source](QIODevice& out) {
@@ -40,7 +70,7 @@ bool CopyFileOver(const QString& from, const QString& to) {
       if (n == 0) return true;
       if (out.write(buffer, n) != n) return false;
     }
-  });
+  }, durability);
 }
 
 bool DeleteFileForce(const QString& path) {

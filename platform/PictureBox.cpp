@@ -1,5 +1,7 @@
 #include "platform/PictureBox.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -31,8 +33,48 @@ QImage ToSurfaceImage(const QImage& picture) {
   return out;
 }
 
+uint32_t Le32(const uchar* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+QImage DecodeBmp24(const QByteArray& file) {
+  constexpr qint64 kHeaders = 14 + 40;
+  if (file.size() < kHeaders || !file.startsWith("BM")) return {};
+  const auto* p = reinterpret_cast<const uchar*>(file.constData());
+  const uint32_t offset = Le32(p + 10);
+  const uint32_t infoSize = Le32(p + 14);
+  const auto width = static_cast<int32_t>(Le32(p + 18));
+  const auto height = static_cast<int32_t>(Le32(p + 22));
+  const uint16_t bitCount = static_cast<uint16_t>(p[28] | p[29] << 8);
+  const uint32_t compression = Le32(p + 30);
+  if (infoSize < 40 || bitCount != 24 || compression != 0 || width <= 0 || height == 0 ||
+      width > 65535 || height < -65535 || height > 65535)
+    return {};
+  const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
+  const qint64 stride = (static_cast<qint64>(width) * 3 + 3) & ~qint64(3);
+  if (offset < kHeaders || offset + stride * rows > file.size()) return {};
+
+  QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (qint64 y = 0; y < rows; ++y) {
+    const uchar* src = p + offset + stride * (height > 0 ? rows - 1 - y : y);
+    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (int x = 0; x < width; ++x, src += 3)
+      dst[x] = 0xFF000000u | static_cast<QRgb>(src[2]) << 16 | static_cast<QRgb>(src[1]) << 8 | src[0];
+  }
+  return image;
+}
+
 QImage LoadPicture(const QString& path) {
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  // The working copies of a run are this program's own bitmaps: read them directly.
+  if (QImage bmp = DecodeBmp24(bytes); !bmp.isNull()) return bmp;
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
   reader.setAutoTransform(false);  // the picture as stored, as the design's picture boxes show it
   return ToSurfaceImage(reader.read());
 }
@@ -119,9 +161,9 @@ QByteArray EncodeBmp24(const QImage& image) {
   return out;
 }
 
-bool PictureBox::SaveBmp(const QString& path) const {
+bool PictureBox::SaveBmp(const QString& path, Durability durability) const {
   if (image_.isNull()) return false;
-  return WriteFileAtomically(path, EncodeBmp24(image_));
+  return WriteFileAtomically(path, EncodeBmp24(image_), durability);
 }
 
 }  // namespace ostrelay

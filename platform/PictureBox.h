@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/FileOps.h"
 #include "platform/WinColor.h"
 
 namespace ostrelay {
@@ -48,7 +49,7 @@ class PictureBox {
 
   // Writes the picture as a 24-bit bottom-up Windows bitmap, atomically. False for an empty
   // surface or a file that cannot be written.
-  bool SaveBmp(const QString& path) const;
+  bool SaveBmp(const QString& path, Durability durability = Durability::Synced) const;
 
  private:
   QImage image_;
@@ -60,6 +61,10 @@ QImage ToSurfaceImage(const QImage& picture);
 
 // Loads a picture file the way the surfaces do; a null image when it cannot be read.
 QImage LoadPicture(const QString& path);
+
+// Reads an uncompressed 24-bit Windows bitmap (the kind SaveBmp writes) straight into a surface
+// picture; a null image for any other file, which the general readers then take.
+QImage DecodeBmp24(const QByteArray& file);
 
 // The bytes of a 24-bit bottom-up Windows bitmap file of `image` (rows padded to 4 bytes,
 // 96 dots per inch).

@@ -27,7 +27,7 @@ QString ToQtFilter(const QString& windowsFilter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-MessageAnswer QtDialogs::Message(const QString& text, const QString& title, MessageIcon icon,
+MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title, MessageIcon icon,
                                  MessageButtons buttons) {
   QMessageBox box(Parent());
   box.setWindowTitle(title);

@@ -35,7 +35,7 @@ ImageMarkResult DrawImageMark(DrawingContext& ctx, Dialogs& dialogs, const QStri
                 QSize(ctx.markHolder.Width(), ctx.markHolder.Height()), x, y, 0, 0);
   if (!at) return ImageMarkResult::Failed;
   DrawMaskedImage(ctx, static_cast<int16_t>(at->x()), static_cast<int16_t>(at->y()), maskColour);
-  return ctx.canvas.SaveBmp(workPath) ? ImageMarkResult::Drawn : ImageMarkResult::Failed;
+  return ctx.canvas.SaveBmp(workPath, Durability::Scratch) ? ImageMarkResult::Drawn : ImageMarkResult::Failed;
 }
 
 void BlendConstantAlpha(QImage& dst, const QImage& src, int alpha) {
@@ -61,7 +61,7 @@ bool BlendMarkedCopy(DrawingContext& ctx, const QString& workPath, int16_t blend
     marked = marked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                  .convertToFormat(QImage::Format_RGB32);
   BlendConstantAlpha(ctx.canvas.MutableImage(), marked, blend);
-  return ctx.canvas.SaveBmp(workPath);
+  return ctx.canvas.SaveBmp(workPath, Durability::Scratch);
 }
 
 }  // namespace ostrelay

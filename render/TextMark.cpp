@@ -35,7 +35,7 @@ bool DrawTextMark(DrawingContext& ctx, const QString& workPath, int16_t x, int16
   QString line = AnsiLeft(text, byteLength);
   line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   ctx.canvas.DrawText(at->x(), at->y(), colour, line);
-  return ctx.canvas.SaveBmp(workPath);
+  return ctx.canvas.SaveBmp(workPath, Durability::Scratch);
 }
 
 }  // namespace ostrelay

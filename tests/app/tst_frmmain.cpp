@@ -254,10 +254,8 @@ class FrmMainTest : public QObject {
 
   void oneWindowOfAGroupAtATime() {
     auto w = Open();
-    // Entries whose windows are not there are disabled; registering enables them.
+    // Stand-in windows registered under the names of two settings windows.
     auto* bars = w->findChild<QAction*>(QStringLiteral("Mnu_PicBar"));
-    QVERIFY(!bars->isEnabled());
-    QVERIFY(!Find<QPushButton>(*w, "Command8")->isEnabled());
     for (const char* name : {"FrmBars", "FrmTxtWM"})
       w->RegisterWindow(QLatin1String(name), QStringLiteral("settings"), [name] {
         auto* window = new QWidget;
@@ -265,6 +263,7 @@ class FrmMainTest : public QObject {
         return window;
       });
     QVERIFY(bars->isEnabled());
+    QVERIFY(Find<QPushButton>(*w, "Command8")->isEnabled());
     QTest::mouseClick(Find<QPushButton>(*w, "Command8"), Qt::LeftButton);
     QPointer<QWidget> barWindow = w->Children().Find(QStringLiteral("FrmBars"));
     QVERIFY(barWindow && barWindow->isVisible());

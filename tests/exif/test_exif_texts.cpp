@@ -221,7 +221,8 @@ TEST(ExifCommand, UsageErrors) {
   };
   const Case cases[] = {
       {{}, 2, "ostrelay-cli exif: no FILE given"},
-      {{QStringLiteral("--apply")}, 2, "ostrelay-cli exif: unknown option \"--apply\""},
+      {{QStringLiteral("--bogus")}, 2, "ostrelay-cli exif: unknown option \"--bogus\""},
+      {{QStringLiteral("--apply")}, 2, "ostrelay-cli exif: --apply needs a TEXT"},
       {{QStringLiteral("--help")}, 0, ""},
   };
   for (const Case& c : cases) {

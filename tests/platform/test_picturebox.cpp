@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <cstring>
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -61,6 +62,24 @@ TEST(PictureBox, BitmapsItWritesReadBackInOtherReaders) {
   ASSERT_TRUE(p.waitForFinished());
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QStringLiteral("BMP3 333 211 8"));
+}
+
+TEST(PictureBox, ItsOwnBitmapsAreReadAsEveryOtherReaderReadsThem) {
+  for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(333, 211)}) {
+    const QImage picture = Gradient(size.width(), size.height());
+    QByteArray bmp = EncodeBmp24(picture);
+    EXPECT_EQ(DecodeBmp24(bmp), picture) << size.width() << "x" << size.height();
+    // Rows stored top-down: a negative height.
+    QByteArray topDown = EncodeBmp24(picture.mirrored(false, true));
+    const int32_t negative = -size.height();
+    memcpy(topDown.data() + 22, &negative, 4);
+    EXPECT_EQ(DecodeBmp24(topDown), picture);
+    // A file cut short, or a kind of bitmap it does not read, is left to the general readers.
+    EXPECT_TRUE(DecodeBmp24(bmp.left(bmp.size() - 1)).isNull());
+    bmp[28] = 32;
+    EXPECT_TRUE(DecodeBmp24(bmp).isNull());
+  }
+  EXPECT_TRUE(DecodeBmp24(QByteArray("BM")).isNull());
 }
 
 TEST(PictureBox, FrameAddsTwoPixelsOnEachSide) {

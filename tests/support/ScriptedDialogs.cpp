@@ -2,7 +2,7 @@
 
 namespace ostrelay::test {
 
-MessageAnswer ScriptedDialogs::Message(const QString& text, const QString& title, MessageIcon icon,
+MessageAnswer ScriptedDialogs::ShowMessage(const QString& text, const QString& title, MessageIcon icon,
                                        MessageButtons buttons) {
   messages_.push_back({text, title, icon, buttons});
   if (!messageAnswers_.empty()) {

@@ -31,13 +31,15 @@ class ScriptedDialogs : public Dialogs {
   void ClearMessages() { messages_.clear(); }
   int DialogsShown() const { return dialogsShown_; }
 
-  MessageAnswer Message(const QString& text, const QString& title, MessageIcon icon,
-                        MessageButtons buttons) override;
   std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                   const QString& startFolder) override;
   std::optional<WinColor> ChooseColour(WinColor initial) override;
   std::optional<FontSpec> ChooseFont(const FontSpec& initial) override;
   std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder) override;
+
+ protected:
+  MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon icon,
+                            MessageButtons buttons) override;
 
  private:
   template <typename T>
