@@ -11,6 +11,7 @@
 #include "exif/ExifCommand.h"
 #include "jpeg/ConvertCommand.h"
 #include "platform/ProgramFolder.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ const std::span<const Command> Commands() {
        }},
       {"convert", "convert GIF, BMP and icon files to JPEG", [](const QStringList& args) {
          return ostrelay::RunConvertCommand(args);
+       }},
+      {"resize", "shrink JPEG pictures in place to a file size or a pixel size", [](const QStringList& args) {
+         return ostrelay::RunResizeCommand(args);
+       }},
+      {"rename", "give the files of a folder numbered names", [](const QStringList& args) {
+         return ostrelay::RunRenameCommand(args);
+       }},
+      {"t2p", "turn a text file into JPEG pages", [](const QStringList& args) {
+         return ostrelay::RunT2pCommand(args);
        }},
   };
   return commands;

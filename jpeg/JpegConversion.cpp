@@ -24,10 +24,11 @@ QString ConvertedPath(const QString& path) {
 }
 
 ConversionResult ConvertToJpeg(const QString& path, int32_t jpegFlags, Dialogs& dialogs,
-                               RunLog& log) {
+                               RunLog& log, QImage* converted) {
   CreateFolder(FolderOf(path) + QStringLiteral("/jpeg"));  // usually there already
   const QImage picture = LoadPicture(path);
   if (picture.isNull()) return ConversionResult::Unreadable;
+  if (converted) *converted = picture;
 
   const QString outName = BaseName(FileNameOf(path)) + QStringLiteral(".jpg");
   bool saved = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 
@@ -19,7 +20,7 @@ enum class ConversionResult {
 // last four characters plus ".jpg"; an earlier file of that name is replaced. The source is not
 // changed.
 ConversionResult ConvertToJpeg(const QString& path, int32_t jpegFlags, Dialogs& dialogs,
-                               RunLog& log);
+                               RunLog& log, QImage* converted = nullptr);
 
 // Where ConvertToJpeg writes the file converted from `path`.
 QString ConvertedPath(const QString& path);

@@ -9,10 +9,6 @@
 #include <new>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "jpeg/JpegKernels.h"
 #include "jpeg/JpegTables.h"
 #include "platform/FileOps.h"
@@ -54,12 +50,6 @@ const uint8_t* PackedRow(const PixelRows& px, int y, std::vector<uint32_t>& scra
   }
 }
 
-// Codes w.coefficients as `component`: the kernels' way back into the writer.
-void EncodeBlockAs(JpegWriter& w, int component) {
-  w.currentComponent = component;
-  EncodeBlock(w);
-}
-
 // The scan of one picture: MCU row by MCU row, each row's luminance and chroma samples worked
 // out once into planes as wide as the MCUs cover, then the blocks coded in MCU order. The
 // samples are those of the whole picture, zero outside it, so the blocks and their order are
@@ -90,19 +80,20 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
     upper.resize(static_cast<size_t>(chromaWidth));
     lower.resize(upper.size());
   }
-  const McuRowPlanes planes{&w,
-                            w.coefficients.data(),
-                            {w.reciprocals[0].data(), w.reciprocals[1].data()},
-                            EncodeBlockAs,
+  const McuRowPlanes planes{{w.reciprocals[0].data(), w.reciprocals[1].data()},
                             luma.data(),
                             lumaStride,
                             cb.data(),
                             cr.data(),
                             chromaStride,
-                            mcuCols,
                             h,
                             v,
                             colour};
+  // The quantised blocks of a few MCUs at a time, few enough to stay in the first-level cache
+  // between the transform and the coding.
+  constexpr int kMcusAtOnce = 16;
+  const int lumaBlocks = h * v;
+  std::vector<int16_t> blocks(static_cast<size_t>(kMcusAtOnce) * (lumaBlocks + 2) * 64);
   // One picture row as packed chroma pixels, halved across when subsampled.
   const auto chromaRow = [&](int y, std::vector<uint32_t>& out) {
     const uint8_t* row = PackedRow<kBpp>(px, y, scratch);
@@ -142,29 +133,21 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
                           k, cbRow, crRow);
       }
     }
-    kernels.codeMcuRow(planes);
+    for (int first = 0; first < mcuCols; first += kMcusAtOnce) {
+      const int count = std::min(kMcusAtOnce, mcuCols - first);
+      kernels.transformMcus(planes, first, count, blocks.data());
+      const int16_t* block = blocks.data();
+      for (int m = 0; m < count; ++m) {
+        for (int a = 0; a < lumaBlocks; ++a, block += 64) w.CodeBlock(block, 0, w.dcPredictor[0]);
+        if (!colour) continue;
+        w.CodeBlock(block, 1, w.dcPredictor[1]);
+        w.CodeBlock(block + 64, 1, w.dcPredictor[2]);
+        block += 128;
+      }
+    }
     if (w.Failed()) return false;
   }
   return true;
-}
-
-// Bit z set when coefficient z is not zero.
-uint64_t NonZeroMask(const int16_t* c) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  uint64_t mask = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16 * i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16 * i + 8));
-    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-    mask |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(zeros))) << (16 * i);
-  }
-  return mask;
-#else
-  uint64_t mask = 0;
-  for (int z = 0; z < 64; ++z) mask |= static_cast<uint64_t>(c[z] != 0) << z;
-  return mask;
-#endif
 }
 
 bool SidesAcceptable(int width, int height) {
@@ -336,20 +319,7 @@ void EncodeAc(JpegWriter& w, int32_t run, int32_t value) {
 void EncodeBlock(JpegWriter& w) {
   const int k = w.currentComponent;
   w.currentTable = k == 1 ? 0 : 1;
-  const auto& c = w.coefficients;
-  EncodeDc(w, c[0] - w.dcPredictor[k - 1]);
-  w.dcPredictor[k - 1] = c[0];
-  uint64_t nonZero = NonZeroMask(c.data()) & ~uint64_t{1};
-  int last = 0;
-  while (nonZero != 0) {
-    const int z = std::countr_zero(nonZero);
-    int run = z - last - 1;
-    for (; run > 15; run -= 16) EncodeAc(w, 15, 0);  // sixteen zeros
-    EncodeAc(w, run, c[z]);
-    last = z;
-    nonZero &= nonZero - 1;
-  }
-  if (last != 63) EncodeAc(w, 0, 0);  // end of block
+  w.CodeBlock(w.coefficients.data(), w.currentTable, w.dcPredictor[k - 1]);
 }
 
 bool FinishJpeg(JpegWriter& w) {

@@ -14,20 +14,14 @@ struct ColourWeights {
 };
 
 // One MCU row's samples: luminance 8 * v rows of `lumaStride` floats, chroma 8 rows of
-// `chromaStride` floats each, zero outside the picture; and where the quantised blocks go.
-// (The kernels see the writer only through these pointers, so that no code shared with other
-// files is compiled for a wider instruction set than the processor may have.)
+// `chromaStride` floats each, zero outside the picture.
 struct McuRowPlanes {
-  JpegWriter* writer;
-  int16_t* coefficients;        // the writer's zig-zag coefficients
-  const float* reciprocals[2];  // the writer's 1 / quantiser, natural order, per table
-  void (*encodeBlock)(JpegWriter& w, int component);
+  const float* reciprocals[2];  // 1 / quantiser, natural order, per table
   const float* luma;
   int lumaStride;
   const float* cb;
   const float* cr;
   int chromaStride;
-  int mcuCols;
   int h, v;  // luminance sampling factors
   bool colour;
 };
@@ -43,8 +37,9 @@ struct JpegKernels {
   void (*halveAcross)(const uint8_t* packed, int width, uint32_t* out);
   // a[x] = byte-wise mean of a[x] and b[x], rounded down.
   void (*meanRows)(uint32_t* a, const uint32_t* b, int count);
-  // Transforms, quantises and codes every block of one MCU row, in MCU order.
-  void (*codeMcuRow)(const McuRowPlanes& planes);
+  // Transforms and quantises the blocks of MCUs first .. first + count - 1 of one MCU row into
+  // `out`, 64 zig-zag coefficients per block, blocks in coding order.
+  void (*transformMcus)(const McuRowPlanes& planes, int first, int count, int16_t* out);
   void (*forwardDct)(float block[64]);
   // Into `coefficients` in zig-zag order.
   void (*quantise)(const float block[64], const float* reciprocals, int16_t* coefficients);

@@ -104,13 +104,16 @@ void BuildHuffmanCodes(JpegTables& t) {
     for (int length = 1; length <= 16; ++length) {
       for (int i = 0; i < counts[length - 1]; ++i, ++k) {
         const int symbol = symbols[k];
+        const uint32_t packed = static_cast<uint32_t>(code) << 8 | static_cast<uint32_t>(length);
         if (ac) {
           t.acCode[id][symbol] = code;
           t.acSize[id][symbol] = length;
+          t.acPacked[id][symbol] = packed;
         } else {
           if (symbol > 11) BadTable();
           t.dcCode[id][symbol] = code;
           t.dcSize[id][symbol] = length;
+          t.dcPacked[id][symbol] = packed;
         }
         ++code;
       }

@@ -31,6 +31,9 @@ struct JpegTables {
   // Symbols a table does not define keep code 0 and length 0.
   std::array<std::array<int32_t, 12>, 2> dcCode{}, dcSize{};
   std::array<std::array<int32_t, 256>, 2> acCode{}, acSize{};
+  // The same codes packed for the block coder, code << 8 | length, so that one load gives both.
+  std::array<std::array<uint32_t, 12>, 2> dcPacked{};
+  std::array<std::array<uint32_t, 256>, 2> acPacked{};
   // Colour weights of R, G and B per row Y, Cb, Cr, and the level offsets of the three.
   std::array<std::array<float, 3>, 3> colourWeights{};
   std::array<int32_t, 3> levelOffsets{};

@@ -9,6 +9,8 @@
 // IEEE basic operation or an exact conversion, so the results are the same bits as the plain
 // arithmetic they stand for, on every machine and at every optimisation level.
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -115,6 +117,32 @@ OSTRELAY_INLINE Wide operator*(Wide a, double k) {
   return {a.lo * k, a.hi * k};
 }
 #endif
+#if defined(__AVX2__)
+// Eight float lanes, for whole blocks at a time; widened as two halves of four.
+typedef float F8 __attribute__((vector_size(32)));
+
+struct Wide8 {
+  __m256d lo, hi;  // lanes 0..3 and 4..7
+};
+OSTRELAY_INLINE Wide8 Widen(F8 v) {
+  const __m256 m = reinterpret_cast<__m256>(v);
+  return {_mm256_cvtps_pd(_mm256_castps256_ps128(m)), _mm256_cvtps_pd(_mm256_extractf128_ps(m, 1))};
+}
+// Rounds each lane to float.
+OSTRELAY_INLINE F8 Narrow(Wide8 w) {
+  return reinterpret_cast<F8>(_mm256_set_m128(_mm256_cvtpd_ps(w.hi), _mm256_cvtpd_ps(w.lo)));
+}
+OSTRELAY_INLINE Wide8 operator+(Wide8 a, Wide8 b) {
+  return {a.lo + b.lo, a.hi + b.hi};
+}
+OSTRELAY_INLINE Wide8 operator-(Wide8 a, Wide8 b) {
+  return {a.lo - b.lo, a.hi - b.hi};
+}
+OSTRELAY_INLINE Wide8 operator*(Wide8 a, double k) {
+  return {a.lo * k, a.hi * k};
+}
+#endif
+
 // Bytes as doubles (exactly, by way of float).
 OSTRELAY_INLINE Wide Widen(I4 v) {
   return Widen(__builtin_convertvector(v, F4));
@@ -139,9 +167,85 @@ OSTRELAY_INLINE uint32_t LoadPixel(const void* p) {
   return v;
 }
 
+// ---- Colour conversion ----------------------------------------------------------------------
+//
+// A sample is the exact sum of three weight x byte products, rounded once to float (with the
+// level offset first for luminance). In double that sum is exact: a weight has 24 significant
+// bits and a byte 8. It can be had exactly in float too, with each weight split in two:
+//   w = high + low, high = w rounded to a multiple of 2^-16, low = w - high.
+// For the encoder's weights (|w| < 1, each a float no smaller than 2^-4, so a multiple of
+// 2^-27, and sum of |w| of a row 1):
+//  - high x byte is a multiple of 2^-16 below 2^8 in magnitude, so fits 24 bits: exact; so are
+//    the partial sums (still below 2^8 while the |high| of a row add up to less than 256 / 255,
+//    about 1.004), and the level offset -128 taken from them;
+//  - low is a multiple of 2^-27 of at most 2^-17, so low x byte and the sums of three are
+//    multiples of 2^-27 below 2^-7: at most 20 significant bits, exact;
+//  - the last addition of the two exact floats rounds their exact sum once, to nearest even:
+//    the same float as the double sum rounded once.
+// Weights for which any of this fails take the double path. The test over all 2^24 colours
+// checks every kernel set against the double sums.
+
+#if defined(__AVX__)
+constexpr int kLanes = 8;
+#else
+constexpr int kLanes = 4;
+#endif
+typedef float FV __attribute__((vector_size(4 * kLanes)));
+typedef int32_t IV __attribute__((vector_size(4 * kLanes)));
+typedef uint32_t UV __attribute__((vector_size(4 * kLanes)));
+
+struct SplitWeights {
+  float high[3], low[3];  // for G, R, B
+};
+
+// Splits the weights of one row; false when they do not meet the conditions above.
+static inline bool Split(double g, double r, double b, SplitWeights& out) {
+  const double w[3] = {g, r, b};
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::fabs(w[i]) < 1.0)) return false;
+    const double high = std::round(w[i] * 65536.0) / 65536.0;
+    const double low = w[i] - high;  // exact: a difference of two close doubles
+    const double lowUnits = low * 134217728.0;  // low / 2^-27
+    if (std::fabs(low) > 1.0 / 131072.0 || lowUnits != std::round(lowUnits)) return false;
+    out.high[i] = static_cast<float>(high);
+    out.low[i] = static_cast<float>(low);
+    sum += std::fabs(high);
+  }
+  return sum * 255.0 < 256.0;
+}
+
+OSTRELAY_INLINE UV LoadLanes(const void* p) {
+  UV v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+OSTRELAY_INLINE void StoreLanes(float* p, FV v) {
+  std::memcpy(p, &v, sizeof v);
+}
+// Bytes B, G, R of packed pixels as floats (exact).
+OSTRELAY_INLINE void ChannelLanes(UV px, FV& b, FV& g, FV& r) {
+  b = __builtin_convertvector(reinterpret_cast<IV>(px & 0xFF), FV);
+  g = __builtin_convertvector(reinterpret_cast<IV>((px >> 8) & 0xFF), FV);
+  r = __builtin_convertvector(reinterpret_cast<IV>((px >> 16) & 0xFF), FV);
+}
+// The exact weighted sum of one row of split weights, plus `offset` (0 or -128), rounded once.
+OSTRELAY_INLINE FV WeightedSum(const SplitWeights& k, FV g, FV r, FV b, float offset) {
+  const FV high = g * k.high[0] + r * k.high[1] + b * k.high[2];
+  const FV low = g * k.low[0] + r * k.low[1] + b * k.low[2];
+  return (high + offset) + low;
+}
+
 static inline void LumaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
                                 float* out) {
   int x = 0;
+  if (SplitWeights s; Split(k.yG, k.yR, k.yB, s)) {
+    for (; x + kLanes <= width; x += kLanes) {
+      FV b, g, r;
+      ChannelLanes(LoadLanes(px + 4 * x), b, g, r);
+      StoreLanes(out + x, WeightedSum(s, g, r, b, -128.0f));
+    }
+  }
   for (; x + 4 <= width; x += 4) {
     I4 b, g, r;
     Channels(LoadPixels(px + 4 * x), b, g, r);
@@ -159,6 +263,14 @@ static inline void LumaOfPixels(const uint8_t* px, int width, int padded, const 
 static inline void ChromaOfPixels(const uint8_t* px, int width, int padded, const ColourWeights& k,
                                   float* cb, float* cr) {
   int x = 0;
+  if (SplitWeights sb, sr; Split(k.cbG, k.cbR, k.cbB, sb) && Split(k.crG, k.crR, k.crB, sr)) {
+    for (; x + kLanes <= width; x += kLanes) {
+      FV b, g, r;
+      ChannelLanes(LoadLanes(px + 4 * x), b, g, r);
+      StoreLanes(cb + x, WeightedSum(sb, g, r, b, 0.0f));
+      StoreLanes(cr + x, WeightedSum(sr, g, r, b, 0.0f));
+    }
+  }
   for (; x + 4 <= width; x += 4) {
     I4 b, g, r;
     Channels(LoadPixels(px + 4 * x), b, g, r);
@@ -212,22 +324,24 @@ static inline void MeanRows(uint32_t* a, const uint32_t* b, int count) {
 // once, where the name takes them. The final halving is folded into the constants: halving a
 // double is exact, and so commutes with every rounding on the way, so (p * c) / 2 and
 // p * (c / 2), or (p * c + q * s) / 2 and p * (c / 2) + q * (s / 2), are the same doubles.
-OSTRELAY_INLINE void Dct8(const F4 x[8], F4 out[8]) {
+// V is a vector of floats (four or eight lanes) for which Widen and Narrow are defined.
+template <class V>
+OSTRELAY_INLINE void Dct8(const V x[8], V out[8]) {
   constexpr double kC4h = kC4 / 2, kC2h = kC2 / 2, kS2h = kS2 / 2, kC1h = kC1 / 2;
   constexpr double kS1h = kS1 / 2, kC3h = kC3 / 2, kC5h = kC5 / 2;
-  const F4 s07 = x[0] + x[7], d07 = x[0] - x[7], s16 = x[1] + x[6], d16 = x[1] - x[6];
-  const F4 s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
-  const F4 e0 = s07 + s34, e1 = s07 - s34, e2 = s16 + s25, e3 = s16 - s25;
-  const Wide de0 = Widen(e0), de1 = Widen(e1), de2 = Widen(e2), de3 = Widen(e3);
+  const V s07 = x[0] + x[7], d07 = x[0] - x[7], s16 = x[1] + x[6], d16 = x[1] - x[6];
+  const V s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
+  const V e0 = s07 + s34, e1 = s07 - s34, e2 = s16 + s25, e3 = s16 - s25;
+  const auto de0 = Widen(e0), de1 = Widen(e1), de2 = Widen(e2), de3 = Widen(e3);
   out[0] = Narrow((de0 + de2) * kC4h);       // (e0 + e2) * c4 / 2
   out[4] = Narrow((de0 - de2) * kC4h);       // (e0 - e2) * c4 / 2
   out[2] = Narrow(de1 * kC2h + de3 * kS2h);  // (e1 * c2 + e3 * s2) / 2
   out[6] = Narrow(de1 * kS2h - de3 * kC2h);  // (e1 * s2 - e3 * c2) / 2
-  const Wide dd16 = Widen(d16), dd25 = Widen(d25);
-  const F4 z1 = Narrow((dd16 - dd25) * kC4);
-  const F4 z2 = Narrow((dd16 + dd25) * kC4);
-  const F4 a = d34 + z1, b = d34 - z1, c = d07 + z2, d = d07 - z2;
-  const Wide da = Widen(a), db = Widen(b), dc = Widen(c), dd = Widen(d);
+  const auto dd16 = Widen(d16), dd25 = Widen(d25);
+  const V z1 = Narrow((dd16 - dd25) * kC4);
+  const V z2 = Narrow((dd16 + dd25) * kC4);
+  const V a = d34 + z1, b = d34 - z1, c = d07 + z2, d = d07 - z2;
+  const auto da = Widen(a), db = Widen(b), dc = Widen(c), dd = Widen(d);
   out[1] = Narrow(dc * kC1h + da * kS1h);  // (c * c1 + a * s1) / 2
   out[7] = Narrow(dc * kS1h - da * kC1h);  // (c * s1 - a * c1) / 2
   out[5] = Narrow(dd * kC5h + db * kC3h);  // (d * c5 + b * c3) / 2
@@ -305,5 +419,141 @@ OSTRELAY_INLINE void QuantiseNatural(const F4 v[8][2], const float* reciprocals,
 #endif
   }
 }
+
+#if defined(__AVX2__)
+// ---- Whole blocks, eight lanes (AVX2) -------------------------------------------------------
+//
+// A block is eight rows of eight floats, one vector each. The same one-dimensional pass as
+// above (Dct8, the same operations on each lane), with the double parts in two halves of four.
+
+OSTRELAY_INLINE void LoadBlock8(const float* at, int stride, F8 v[8]) {
+#pragma GCC unroll 8
+  for (int r = 0; r < 8; ++r) std::memcpy(&v[r], at + r * stride, sizeof v[r]);
+}
+
+// Turns an 8 x 8 tile: v[i] lane j becomes v[j] lane i. Moves only, so exact.
+OSTRELAY_INLINE void Transpose8(F8 v[8]) {
+  __m256 t[8], u[8];
+#pragma GCC unroll 8
+  for (int i = 0; i < 4; ++i) {
+    const __m256 a = reinterpret_cast<__m256>(v[2 * i]), b = reinterpret_cast<__m256>(v[2 * i + 1]);
+    t[2 * i] = _mm256_unpacklo_ps(a, b);
+    t[2 * i + 1] = _mm256_unpackhi_ps(a, b);
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 2; ++i) {
+    u[4 * i] = _mm256_shuffle_ps(t[4 * i], t[4 * i + 2], 0x44);
+    u[4 * i + 1] = _mm256_shuffle_ps(t[4 * i], t[4 * i + 2], 0xEE);
+    u[4 * i + 2] = _mm256_shuffle_ps(t[4 * i + 1], t[4 * i + 3], 0x44);
+    u[4 * i + 3] = _mm256_shuffle_ps(t[4 * i + 1], t[4 * i + 3], 0xEE);
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 4; ++i) {
+    v[i] = reinterpret_cast<F8>(_mm256_permute2f128_ps(u[i], u[i + 4], 0x20));
+    v[i + 4] = reinterpret_cast<F8>(_mm256_permute2f128_ps(u[i], u[i + 4], 0x31));
+  }
+}
+
+// Loads a block turned: v[i] = column i, lane r = row r. Each vector is put together from
+// rows r and r + 4 (as its two halves), then two 4 x 4 tiles are turned within the halves:
+// loading into a half costs no whole-register shuffle, so this takes a third fewer of them
+// than turning eight loaded rows. Moves only, so exact.
+OSTRELAY_INLINE void LoadBlockTurned8(const float* at, int stride, F8 v[8]) {
+#pragma GCC unroll 2
+  for (int half = 0; half < 2; ++half) {
+    __m256 p[4];
+#pragma GCC unroll 4
+    for (int r = 0; r < 4; ++r)
+      p[r] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(at + r * stride + 4 * half)),
+                                  _mm_loadu_ps(at + (r + 4) * stride + 4 * half), 1);
+    const __m256 t0 = _mm256_unpacklo_ps(p[0], p[1]), t1 = _mm256_unpackhi_ps(p[0], p[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(p[2], p[3]), t3 = _mm256_unpackhi_ps(p[2], p[3]);
+    v[4 * half] = reinterpret_cast<F8>(_mm256_shuffle_ps(t0, t2, 0x44));
+    v[4 * half + 1] = reinterpret_cast<F8>(_mm256_shuffle_ps(t0, t2, 0xEE));
+    v[4 * half + 2] = reinterpret_cast<F8>(_mm256_shuffle_ps(t1, t3, 0x44));
+    v[4 * half + 3] = reinterpret_cast<F8>(_mm256_shuffle_ps(t1, t3, 0xEE));
+  }
+}
+
+// The two-dimensional DCT of the block at `at`, into v[r] = row r: a pass along every row
+// (the block loaded turned, so that lanes are rows and x[i] is column i), then, turned back,
+// one down every column.
+OSTRELAY_INLINE void Dct2d8(const float* at, int stride, F8 v[8]) {
+  F8 columns[8], rows[8];
+  LoadBlockTurned8(at, stride, columns);
+  Dct8(columns, rows);
+  Transpose8(rows);
+  Dct8(rows, v);
+}
+
+// QuantiseLanes over eight lanes: the same operations, so the same quotients.
+OSTRELAY_INLINE __m256i QuantiseLanes8(F8 v, const float* reciprocals) {
+  typedef int32_t I8 __attribute__((vector_size(32)));
+  const F8 rounded = (v + kRoundHalfEven) - kRoundHalfEven;
+  const I8 value = __builtin_convertvector(rounded, I8);
+  const I8 sign = value >> 31;
+  const I8 magnitude = (value ^ sign) - sign;
+  F8 reciprocal;
+  std::memcpy(&reciprocal, reciprocals, sizeof reciprocal);
+  const F8 scaled = (__builtin_convertvector(magnitude, F8) + 0.5f) * reciprocal;
+  const I8 quotient = __builtin_convertvector(scaled, I8);
+  return reinterpret_cast<__m256i>((quotient ^ sign) - sign);
+}
+
+// Where each zig-zag coefficient comes from, as byte shuffles of the natural rows: for output
+// group g (zig-zag numbers 8g .. 8g + 7) and each row r that feeds it, a mask that picks that
+// row's 16-bit values into their places and zeroes the others. 36 of the 64 pairs feed.
+struct ZigzagStep {
+  uint8_t group, row;
+  uint8_t mask[16];
+};
+constexpr int kZigzagSteps = 36;
+constexpr std::array<ZigzagStep, kZigzagSteps> ZigzagShuffles() {
+  constexpr uint8_t kNatural[64] = {
+      0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+      41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+      30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+  std::array<ZigzagStep, kZigzagSteps> steps{};
+  int n = 0;
+  for (int g = 0; g < 8; ++g)
+    for (int r = 0; r < 8; ++r) {
+      ZigzagStep step{static_cast<uint8_t>(g), static_cast<uint8_t>(r), {}};
+      bool feeds = false;
+      for (int j = 0; j < 8; ++j) {
+        const int natural = kNatural[8 * g + j];
+        const bool here = natural / 8 == r;
+        feeds = feeds || here;
+        step.mask[2 * j] = here ? static_cast<uint8_t>(2 * (natural % 8)) : 0x80;
+        step.mask[2 * j + 1] = here ? static_cast<uint8_t>(2 * (natural % 8) + 1) : 0x80;
+      }
+      if (feeds) steps[n++] = step;
+    }
+  return steps;
+}
+constexpr std::array<ZigzagStep, kZigzagSteps> kZigzagShuffles = ZigzagShuffles();
+
+// Rounds, divides and reorders a transformed block into 64 zig-zag coefficients.
+OSTRELAY_INLINE void QuantiseZigzag8(const F8 v[8], const float* reciprocals, int16_t* out) {
+  __m128i rows[8];
+#pragma GCC unroll 4
+  for (int r = 0; r < 8; r += 2) {
+    // packs works within each half: rows r and r + 1 come out interleaved by fours.
+    const __m256i packed = _mm256_packs_epi32(QuantiseLanes8(v[r], reciprocals + 8 * r),
+                                              QuantiseLanes8(v[r + 1], reciprocals + 8 * r + 8));
+    const __m256i ordered = _mm256_permute4x64_epi64(packed, 0xD8);
+    rows[r] = _mm256_castsi256_si128(ordered);
+    rows[r + 1] = _mm256_extracti128_si256(ordered, 1);
+  }
+  __m128i groups[8] = {};
+#pragma GCC unroll 36
+  for (int i = 0; i < kZigzagSteps; ++i) {
+    const ZigzagStep& step = kZigzagShuffles[i];
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.mask));
+    groups[step.group] = _mm_or_si128(groups[step.group], _mm_shuffle_epi8(rows[step.row], mask));
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < 8; ++g) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * g), groups[g]);
+}
+#endif
 
 }  // namespace ostrelay::OSTRELAY_KERNEL_NS

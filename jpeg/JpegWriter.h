@@ -63,6 +63,13 @@ class JpegWriter {
     free_ = 64 - over;
   }
 
+  // Codes one block of quantised coefficients (zig-zag order) with the Huffman tables `table`
+  // (0 luminance, 1 chrominance): the DC difference from `predictor`, which becomes the block's
+  // DC, then the runs of zeros and the AC values, then end of block unless coefficient 63 is
+  // not zero. The same bits as EncodeDc and EncodeAc call by call, in one pass with the
+  // writer's state in registers.
+  void CodeBlock(const int16_t* zigzag, int table, int32_t& predictor);
+
   // Writes out every whole byte of pending bits, keeping fewer than 8.
   void FlushWholeBytes();
   // Pending bits not yet written as a whole byte (0..7 after FlushWholeBytes).
@@ -81,31 +88,36 @@ class JpegWriter {
   void FlushBuffer();
   void EmitWord(uint64_t word) {
     Reserve(16);
-    // A word without a 0xFF byte goes out as it is; otherwise byte by byte with stuffing.
+    used_ = static_cast<size_t>(StoreWord(buffer_.data() + used_, word) - buffer_.data());
+  }
+  // Stores the 8 bytes of `word`, most significant first, each 0xFF followed by a stuffed 0x00;
+  // returns the end. A word without a 0xFF byte (found with one test over all eight: a byte
+  // of the inverted word is zero) goes out as one store.
+  static uint8_t* StoreWord(uint8_t* p, uint64_t word) {
     const uint64_t inverted = ~word;
     const bool hasFF =
         ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
-    uint8_t* p = buffer_.data() + used_;
     if (!hasFF) {
       const uint64_t be = __builtin_bswap64(word);
       std::memcpy(p, &be, 8);
-      used_ += 8;
-      return;
+      return p + 8;
     }
     for (int shift = 56; shift >= 0; shift -= 8) {
       const uint8_t b = static_cast<uint8_t>(word >> shift);
       *p++ = b;
       if (b == 0xFF) *p++ = 0;
     }
-    used_ = static_cast<size_t>(p - buffer_.data());
+    return p;
   }
 
   QIODevice& out_;
   std::vector<uint8_t> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
-  uint64_t acc_ = 0;  // pending bits, right-aligned
-  int free_ = 64;     // 64 - number of pending bits, 1..64
+  // Pending bits, right-aligned. Only the low 64 - free_ bits count: whatever lies above them
+  // is shifted out before a word is stored, so it need not be cleared.
+  uint64_t acc_ = 0;
+  int free_ = 64;  // 64 - number of pending bits, 1..64
 };
 
 // The bit writer as a free routine over the writer record.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/Dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace ostrelay {
+
+// The blend strength of the two watermarks: the slider `Slider1` (1 to 255, 128 at the start),
+// its number box `Text6`, and a preview `Picture1` of the window's text sample picture (held in
+// `Picture2`) blended over its background sample at the slider's strength.
+class BlendControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `messageTitle` is the title of "必须输入1~255的整数".
+  BlendControl(Dialogs& dialogs, const QString& messageTitle, QWidget* parent);
+
+  int Value() const;
+  // Moves the slider as the window's load does; a value outside 1 to 255 is refused (false).
+  bool SetValue(int value);
+  // Puts a text into the number box, as typing it would.
+  void SetEntry(const QString& text);
+  // The preview as it is shown.
+  const QImage& Preview() const { return preview_; }
+
+  void UpdateBlendPreview();
+
+ private:
+  void Slider1_Change();
+  void Text6_Change();
+
+  Dialogs& dialogs_;
+  QString messageTitle_;
+  QImage picback_;
+  QImage pictxt_;
+  QImage preview_;
+  QSlider* slider1_;
+  QLineEdit* text6_;
+  QLabel* picture1_;
+  QLabel* picture2_;
+};
+
+}  // namespace ostrelay

@@ -1,0 +1,198 @@
+#include "settings_windows/FrmBars.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/Skin.h"
+
+namespace ostrelay {
+namespace {
+
+constexpr Qt::Alignment kPlaces[3] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+
+}  // namespace
+
+FrmBars::FrmBars(SettingsWindowServices services, QWidget* parent)
+    : SettingsWindow(std::move(services), "FrmBars", QStringLiteral("广告条设置"), parent) {
+  auto* grid = new QGridLayout(this);
+
+  check1_[0] = IndexedCheck("Check1", 0, this);
+  check1_[1] = IndexedCheck("Check1", 1, this);
+  check1_[0]->setChecked(true);
+  check1_[1]->setChecked(true);
+  text1_ = NamedTextBox("Text1", this);
+  text2_ = NamedTextBox("Text2", this);
+  text1_->setMinimumWidth(260);
+  grid->addWidget(check1_[0], 0, 0);
+  grid->addWidget(text1_, 0, 1, 1, 3);
+  grid->addWidget(check1_[1], 1, 0);
+  grid->addWidget(text2_, 1, 1, 1, 3);
+
+  txtExample_ = NamedTextBox("TxtExample", this);
+  txtExample_->setText(QStringLiteral("示例"));
+  txtExample_->setReadOnly(true);
+  txtExample_->setAlignment(kPlaces[2]);
+  ShowFont(txtExample_, FontSpec{QStringLiteral("宋体"), 12});
+  txtExample_->setMinimumHeight(40);
+  grid->addWidget(txtExample_, 2, 0, 1, 4);
+
+  auto* command5 = NamedButton("Command5", QStringLiteral("背景颜色"), this);
+  auto* command3 = NamedButton("Command3", QStringLiteral("文字色彩"), this);
+  auto* command4 = NamedButton("Command4", QStringLiteral("文字设置"), this);
+  auto* dialogButtons = new QHBoxLayout;
+  dialogButtons->addWidget(command5);
+  dialogButtons->addWidget(command3);
+  dialogButtons->addWidget(command4);
+  grid->addLayout(dialogButtons, 3, 0, 1, 4);
+
+  auto* frame2 = new QGroupBox(QStringLiteral("广告条样式"), this);
+  frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* styleLayout = new QVBoxLayout(frame2);
+  option4_[1] = IndexedOption("Option4", 1, QStringLiteral("图片外侧"), frame2);
+  option4_[2] = IndexedOption("Option4", 2, QStringLiteral("图片内侧"), frame2);
+  styleLayout->addWidget(option4_[1]);
+  styleLayout->addWidget(option4_[2]);
+  option4_[1]->setChecked(true);
+
+  auto* frame1 = new QGroupBox(QStringLiteral("文字位置"), this);
+  frame1->setObjectName(QStringLiteral("Frame1"));
+  auto* placeLayout = new QVBoxLayout(frame1);
+  const QString places[3] = {QStringLiteral("左对齐"), QStringLiteral("右对齐"), QStringLiteral("居中")};
+  for (int i = 0; i < 3; ++i) {
+    option1_[i] = IndexedOption("Option1", i, places[i], frame1);
+    placeLayout->addWidget(option1_[i]);
+  }
+  option1_[2]->setChecked(true);
+  grid->addWidget(frame2, 4, 0, 1, 2);
+  grid->addWidget(frame1, 4, 2, 1, 2);
+
+  auto* command1 = NamedButton("Command1", QStringLiteral("确定"), this);
+  auto* command2 = NamedButton("Command2", QStringLiteral("取消"), this);
+  auto* okCancel = new QHBoxLayout;
+  okCancel->addStretch();
+  okCancel->addWidget(command1);
+  okCancel->addWidget(command2);
+  grid->addLayout(okCancel, 5, 0, 1, 4);
+
+  for (int i = 0; i < 2; ++i) connect(check1_[i], &QCheckBox::toggled, this, &FrmBars::Check1_Click);
+  for (int i = 0; i < 3; ++i)
+    connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Option1_Click(i);
+    });
+  for (int i = 1; i <= 2; ++i)
+    connect(option4_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Option4_Click(i);
+    });
+  connect(command5, &QPushButton::clicked, this, &FrmBars::Command5_Click);
+  connect(command3, &QPushButton::clicked, this, &FrmBars::Command3_Click);
+  connect(command4, &QPushButton::clicked, this, &FrmBars::Command4_Click);
+  connect(command1, &QPushButton::clicked, this, &FrmBars::Command1_Click);
+  connect(command2, &QPushButton::clicked, this, &FrmBars::Command2_Click);
+
+  Form_Load();
+}
+
+void FrmBars::Form_Load() {
+  ApplySkin(this);
+  const MarkSettings& s = Settings();
+  state_.sides = 3;
+  if (s.Barnum == 1) check1_[1]->setChecked(false);
+  if (s.Barnum == 2) check1_[0]->setChecked(false);
+  if (s.strBar1.isEmpty()) text1_->setText(QStringLiteral("上部广告条内容"));
+  if (s.strBar2.isEmpty()) text2_->setText(QStringLiteral("下部广告条内容"));
+
+  // Start values; the working colours are those the preview shows at the start.
+  state_.style = 1;
+  state_.textPlace = 2;
+  state_.font = FontSpec{QStringLiteral("Arial"), 11};
+  state_.barColour = previewBack_;
+  state_.textColour = previewText_;
+  ShowPreviewColours();
+
+  if (s.BarSign > 0) {
+    // Each step on its own: a stored value the controls cannot show is skipped.
+    text1_->setText(s.strBar1);
+    text2_->setText(s.strBar2);
+    previewBack_ = s.BarColor;
+    if (s.BarStyle == 1 || s.BarStyle == 2) option4_[s.BarStyle]->setChecked(true);
+    bool placeOk = false;
+    const int place = s.BarFontPos.trimmed().toInt(&placeOk);
+    if (placeOk && place >= 0 && place <= 2) option1_[place]->setChecked(true);
+    // The preview keeps its face and takes the stored size and styles.
+    FontSpec shown{QStringLiteral("宋体"), 12};
+    if (s.BarFontSize > 0) shown.sizePt = s.BarFontSize;
+    shown.bold = s.BarFontBold;
+    shown.italic = s.BarFontItalic;
+    shown.strikeThrough = s.BarFontStrikeThrough;
+    shown.underline = s.BarFontUnderLine;
+    ShowFont(txtExample_, shown);
+    previewText_ = s.BarFontColor;
+    ShowPreviewColours();
+  }
+}
+
+void FrmBars::ShowPreviewColours() { ShowColours(txtExample_, previewText_, previewBack_); }
+
+void FrmBars::Check1_Click() {
+  state_.sides = BarSidesOf(check1_[0]->isChecked(), check1_[1]->isChecked());
+  if (state_.sides == 0) Notice(msg::AtLeastOneBar(), ApplicationTitle());
+}
+
+void FrmBars::Option1_Click(int index) {
+  state_.textPlace = static_cast<int16_t>(index);
+  txtExample_->setAlignment(kPlaces[index]);
+}
+
+void FrmBars::Option4_Click(int index) { state_.style = static_cast<int16_t>(index); }
+
+void FrmBars::Command5_Click() {
+  const std::optional<WinColor> colour = ChooseWorkingColour(DialogService(), state_.barColour);
+  if (!colour) return;
+  state_.barColour = *colour;
+  previewBack_ = *colour;
+  ShowPreviewColours();
+}
+
+void FrmBars::Command3_Click() {
+  const std::optional<WinColor> colour = ChooseWorkingColour(DialogService(), state_.textColour);
+  if (!colour) return;
+  state_.textColour = *colour;
+  previewText_ = *colour;
+  ShowPreviewColours();
+}
+
+void FrmBars::Command4_Click() {
+  FontSpec preset = state_.font;
+  preset.name = QStringLiteral("Arial");
+  const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), preset);
+  if (!font) return;
+  state_.font = *font;
+  ShowFont(txtExample_, *font);
+  txtExample_->update();
+}
+
+void FrmBars::Command1_Click() {
+  if (state_.sides == 0) {
+    Notice(msg::AtLeastOneBar(), QStringLiteral(" Error"));
+    return;
+  }
+  TickMark();
+  BarsEdit edit = state_;
+  edit.text1 = text1_->text();
+  edit.text2 = text2_->text();
+  for (const QString& notice : BarNotices(edit.sides, edit.text1, edit.text2))
+    Notice(notice, QStringLiteral("Error"));
+  StoreBars(Settings(), edit);
+  close();
+}
+
+void FrmBars::Command2_Click() { close(); }
+
+}  // namespace ostrelay

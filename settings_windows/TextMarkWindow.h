@@ -1,0 +1,74 @@
+#pragma once
+
+#include "settings_windows/MarkEdits.h"
+#include "settings_windows/SettingsControls.h"
+
+class QLineEdit;
+
+namespace ostrelay {
+
+class BlendControl;
+class PositionFrame;
+
+// What the text watermark and text logo windows share: the text box `StrText` that shows the
+// text in the chosen font and colour, the font and colour buttons, the position frame and OK
+// and Cancel. The watermark adds the blend strength.
+class TextMarkWindow : public SettingsWindow {
+  Q_OBJECT
+
+ public:
+  // The stored members of one text mark, as the window reads and writes them.
+  struct Mark {
+    int16_t MarkSettings::*sign;
+    QString MarkSettings::*text;
+    WinColor MarkSettings::*colour;
+    QString MarkSettings::*position;
+    int16_t MarkSettings::*x;
+    int16_t MarkSettings::*y;
+    FontSpec (MarkSettings::*font)() const;
+    void (*store)(MarkSettings&, const TextMarkEdit&);
+  };
+
+  void Command1_Click();  // 确定
+  void Command2_Click();  // 取消
+
+  const FontSpec& WorkingFont() const { return workingFont_; }
+  WinColor WorkingColour() const { return workingColour_; }
+
+ protected:
+  TextMarkWindow(SettingsWindowServices services, const char* name, const QString& caption,
+                 const Mark& mark, float startSize, bool watermark, QWidget* parent);
+
+ private:
+  void Form_Load();
+  void Command3_Click();  // font
+  void Command4_Click();  // colour
+  void ShowTextColours();
+
+  Mark mark_;
+  float startSize_;
+  FontSpec workingFont_;
+  WinColor workingColour_ = kBlack;
+  WinColor textBack_ = kWhite;
+  QLineEdit* strText_ = nullptr;
+  PositionFrame* frame1_ = nullptr;
+  BlendControl* blend_ = nullptr;  // the watermark only
+};
+
+// "文字水印设置": the text watermark, placed at codes 0 to 9 and blended at a strength.
+class FrmTxtWM : public TextMarkWindow {
+  Q_OBJECT
+
+ public:
+  FrmTxtWM(SettingsWindowServices services, QWidget* parent = nullptr);
+};
+
+// "文字LOGO设置": the text logo, drawn opaque at codes 0 to 8.
+class FrmTxtLogo : public TextMarkWindow {
+  Q_OBJECT
+
+ public:
+  FrmTxtLogo(SettingsWindowServices services, QWidget* parent = nullptr);
+};
+
+}  // namespace ostrelay

@@ -1,0 +1,99 @@
+#include "shell/FrmAbout.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Skin.h"
+#include "shell/RunLogFile.h"
+
+namespace ostrelay {
+namespace {
+
+QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(AppServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services) {
+  setObjectName(QStringLiteral("FrmAbout"));
+  setWindowTitle(QStringLiteral("关于") + ApplicationTitle());
+  auto* layout = new QVBoxLayout(this);
+
+  auto* frame1 = new QGroupBox(this);
+  frame1->setObjectName(QStringLiteral("Frame1"));
+  auto* f1 = new QGridLayout(frame1);
+  f1->addWidget(NamedLabel("Label1", QString(), frame1), 0, 0);
+  f1->addWidget(NamedLabel("Label2", QString(), frame1), 1, 0);
+  f1->addWidget(NamedLabel("Label3", QString(), frame1), 2, 0);
+  auto* command1 = NamedButton("Command1", QStringLiteral("确定(&O)"), frame1);
+  f1->addWidget(command1, 0, 1, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+
+  auto* frame2 = new QGroupBox(QStringLiteral("完成"), this);
+  frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* f2 = new QVBoxLayout(frame2);
+  text1_ = new QPlainTextEdit(frame2);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setMinimumSize(420, 200);
+  auto* buttons = new QHBoxLayout;
+  auto* command2 = NamedButton("Command2", QStringLiteral("保存(&A)"), frame2);
+  auto* command4 = NamedButton("Command4", QStringLiteral("清空(&C)"), frame2);
+  auto* command3 = NamedButton("Command3", QStringLiteral("退出(&X)"), frame2);
+  buttons->addStretch();
+  buttons->addWidget(command2);
+  buttons->addWidget(command4);
+  buttons->addWidget(command3);
+  f2->addWidget(text1_);
+  f2->addLayout(buttons);
+
+  layout->addWidget(frame1);
+  layout->addWidget(frame2);
+
+  connect(command1, &QPushButton::clicked, this, &QWidget::close);
+  connect(command3, &QPushButton::clicked, this, &QWidget::close);
+  connect(command2, &QPushButton::clicked, this, &FrmAbout::Command2_Click);
+  connect(command4, &QPushButton::clicked, this, &FrmAbout::Command4_Click);
+  Form_Load();
+}
+
+void FrmAbout::Form_Load() {
+  ApplySkin(this);
+  findChild<QLabel*>(QStringLiteral("Label1"))
+      ->setText(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+  findChild<QLabel*>(QStringLiteral("Label2"))->setText(VersionLine(QStringLiteral(OSTRELAY_VERSION)));
+  findChild<QLabel*>(QStringLiteral("Label3"))->setText(AboutText::Copyright());
+  // The box holds lines apart with LF; the log and its file end them in CR LF.
+  text1_->setPlainText(QString(services_.runLog.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void FrmAbout::Command2_Click() {
+  const QString path = RunLogFilePath(services_.clock.Now().date());
+  // A log that cannot be written ends the handler here: no message, the window stays.
+  const QString text = text1_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  if (!SaveRunLogFile(path, text)) return;
+  services_.dialogs.Message(AboutText::Saved(path), AboutText::SavedTitle());
+  close();
+}
+
+void FrmAbout::Command4_Click() {
+  text1_->clear();
+  services_.runLog.Clear();
+}
+
+}  // namespace ostrelay

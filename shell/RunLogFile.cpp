@@ -1,0 +1,25 @@
+#include "shell/RunLogFile.h"
+
+#include <QStringList>
+
+#include "platform/FileOps.h"
+#include "platform/ProgramFolder.h"
+
+namespace ostrelay {
+
+QString RunLogFilePath(const QDate& day) {
+  return ProgramFolder() + QStringLiteral("/%1_%2.log").arg(day.month()).arg(day.day());
+}
+
+bool SaveRunLogFile(const QString& path, const QString& text) {
+  return WriteFileAtomically(path, (text + QStringLiteral("\r\n")).toUtf8());
+}
+
+QString VersionLine(const QString& version) {
+  const QStringList parts = version.split(QLatin1Char('.'));
+  const int major = parts.value(0).toInt();
+  const int minor = parts.value(1).toInt();
+  return QStringLiteral("Version %1.%2").arg(major).arg(minor);
+}
+
+}  // namespace ostrelay

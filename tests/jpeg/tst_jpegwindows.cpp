@@ -1,0 +1,201 @@
+// The JPEG options dialog and the conversion window, clicked as a user would.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/FrmMain.h"
+#include "jpeg/DlgOption.h"
+#include "jpeg/FrmJPEG.h"
+#include "jpeg/JpegEncoder.h"
+#include "platform/PictureBox.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+using namespace ostrelay;
+
+namespace {
+
+class NoDesktop : public Desktop {
+ public:
+  void Open(const QUrl&) override {}
+};
+
+template <typename T>
+T* Find(QWidget& w, const char* name) {
+  return w.findChild<T*>(QLatin1String(name));
+}
+
+QRadioButton* OptGray(QWidget& w, int index) {
+  for (QRadioButton* b : w.findChildren<QRadioButton*>(QStringLiteral("OptGray")))
+    if (b->property("Index").toInt() == index) return b;
+  return nullptr;
+}
+
+void ClickOption(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+}  // namespace
+
+class JpegWindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  int32_t flags_ = 818;
+
+  std::unique_ptr<DlgOption> Open(int32_t flags) {
+    flags_ = flags;
+    auto dialog = std::make_unique<DlgOption>([this] { return flags_; },
+                                              [this](int32_t f) { flags_ = f; });
+    dialog->show();
+    return dialog;
+  }
+
+ private Q_SLOTS:
+  void opensWithTheDefaultWord() {
+    auto d = Open(818);
+    QCOMPARE(d->windowTitle(), QStringLiteral("JPEG选项"));
+    QCOMPARE(Find<QLineEdit>(*d, "TxtQuality")->text(), QStringLiteral("50"));
+    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), 50);
+    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->maximum(), 100);
+    QVERIFY(OptGray(*d, 0)->isChecked());
+    for (const char* box : {"ChkHy2", "ChkVy2"}) {
+      QVERIFY(Find<QCheckBox>(*d, box)->isChecked());
+      QVERIFY(Find<QCheckBox>(*d, box)->isEnabled());
+    }
+    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 411"));
+    QVERIFY(!Find<QCheckBox>(*d, "ChkAutoDHT")->isEnabled());
+    QCOMPARE(Find<QCheckBox>(*d, "ChkAutoDHT")->text(), QStringLiteral("最优化H&uffman表"));
+  }
+
+  void typedQuality_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bar");
+    QTest::addRow("a number moves the bar") << "75" << 75;
+    QTest::addRow("not a number leaves it") << "abc" << 50;
+    QTest::addRow("above the range leaves it") << "150" << 50;
+    QTest::addRow("rounded") << "12.7" << 13;
+    QTest::addRow("halves to even") << "12.5" << 12;
+    QTest::addRow("zero") << "0" << 0;
+  }
+
+  void typedQuality() {
+    QFETCH(QString, typed);
+    QFETCH(int, bar);
+    auto d = Open(818);
+    auto* text = Find<QLineEdit>(*d, "TxtQuality");
+    text->selectAll();
+    text->insert(typed);  // pasted whole
+    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), bar);
+    QCOMPARE(text->text(), typed);  // the typed text stays as typed
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(flags_, bar | 0x300);  // OK stores the bar, not the text
+  }
+
+  void greyscaleDisablesSamplingWithoutClearingIt() {
+    auto d = Open(818);
+    ClickOption(OptGray(*d, 1));
+    QVERIFY(!Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
+    QVERIFY(Find<QCheckBox>(*d, "ChkHy2")->isChecked());
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(flags_, 50 | 0x300 | 0x400);
+  }
+
+  void uncheckingOneHalvingGives422() {
+    auto d = Open(818);
+    QTest::mouseClick(Find<QCheckBox>(*d, "ChkVy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
+    QTest::mouseClick(Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 111"));
+    QTest::mouseClick(Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(flags_, 50 | 0x100);
+  }
+
+  void cancelKeepsAndResetReturnsToTheOpenedWord() {
+    auto d = Open(0x400 | 0x100 | 90);
+    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
+    QVERIFY(!Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
+    ClickOption(OptGray(*d, 0));
+    Find<QLineEdit>(*d, "TxtQuality")->setText(QStringLiteral("20"));
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdReset"), Qt::LeftButton);
+    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), 90);
+    QVERIFY(OptGray(*d, 1)->isChecked());
+    ClickOption(OptGray(*d, 0));
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdCancel"), Qt::LeftButton);
+    QCOMPARE(flags_, 0x400 | 0x100 | 90);
+    QVERIFY(!d->isVisible());
+  }
+
+  void conversionWindowUsesTheWordItWasOpenedWith() {
+    test::TempProgramFolder home;
+    QTemporaryDir folder;
+    const QImage picture = test::SolidImage(33, 21, qRgb(200, 100, 50));
+    picture.save(folder.filePath(QStringLiteral("a.bmp")));
+    picture.save(folder.filePath(QStringLiteral("b.ico")));
+    picture.save(folder.filePath(QStringLiteral("skip.png")));
+    test::WriteAll(folder.filePath(QStringLiteral("broken.bmp")), "not a picture");
+
+    test::ScriptedDialogs dialogs;
+    NoDesktop desktop;
+    Clock clock;
+    MarkSettings settings;
+    RunLog log;
+    FrmMain main(AppServices{settings, log, dialogs, desktop, clock});
+    main.SelectFolder(folder.path());
+    main.SetJPEGFlags(0x400 | 0x300 | 75);
+
+    // The options dialog changes the main window's word...
+    main.findChild<QAction*>(QStringLiteral("Mnu_JPEG"))->trigger();
+    auto* options = qobject_cast<DlgOption*>(main.Children().Find(QStringLiteral("DlgOption")));
+    QVERIFY(options);
+    ClickOption(OptGray(*options, 0));
+    QTest::mouseClick(Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(main.JPEGFlags(), 0x300 | 75);
+
+    // ...which the conversion window copies when it opens, and keeps.
+    main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
+    auto* convert = qobject_cast<FrmJPEG*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    QVERIFY(convert);
+    QCOMPARE(convert->windowTitle(), QStringLiteral("批量JPEG压缩器"));
+    QCOMPARE(convert->Folder(), folder.path());
+    QCOMPARE(convert->Files(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.ico"),
+                                            QStringLiteral("broken.bmp")}));
+    main.SetJPEGFlags(818);
+
+    Find<QListWidget>(*convert, "File1")->setCurrentRow(0);
+    QTest::mouseClick(Find<QPushButton>(*convert, "Command2"), Qt::LeftButton);
+    QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\n"));
+    const QString expected = folder.filePath(QStringLiteral("expected.jpg"));
+    QVERIFY(SaveJpeg(LoadPicture(folder.filePath(QStringLiteral("a.bmp"))), expected, 0x300 | 75));
+    QCOMPARE(test::ReadAll(folder.filePath(QStringLiteral("jpeg/a.jpg"))), test::ReadAll(expected));
+
+    log.Clear();
+    QTest::mouseClick(Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
+    QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\nb.jpg保存完成\r\n"));
+    QVERIFY(dialogs.Messages().empty());
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("jpeg/b.jpg"))));
+
+    // One tool window at a time.
+    main.findChild<QAction*>(QStringLiteral("Mnu_EXIF"))->trigger();
+    QVERIFY(!convert->isVisible());
+  }
+
+  void drivesAreTheHomeFolderAndRealFileSystems() {
+    const QStringList drives = FrmJPEG::Drives();
+    QCOMPARE(drives.first(), QDir::homePath());
+    QVERIFY(drives.contains(QDir::rootPath()));
+    QVERIFY(!drives.contains(QStringLiteral("/proc")));
+  }
+};
+
+QTEST_MAIN(JpegWindowsTest)
+#include "tst_jpegwindows.moc"

@@ -1,0 +1,109 @@
+// ostrelay-cli resize, rename and t2p, run as a separate process on real folders.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "ToolTestPictures.h"
+#include "support/TestFiles.h"
+#include "tools/BatchResize.h"
+
+namespace ostrelay {
+namespace {
+
+struct CliResult {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+class ToolCommands : public testing::Test {
+ protected:
+  CliResult Run(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTRELAY_HOME"), home_.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OSTRELAY_CLI), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir home_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 800), Path(QStringLiteral("wide.jpg"))));
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(800, 1200), Path(QStringLiteral("tall.JPG"))));
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(300, 200), Path(QStringLiteral("small.jpg"))));
+  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"),
+                           QStringLiteral("--height"), QStringLiteral("600"), dir_.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("wide.jpg"))), QSize(600, 400));
+  EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("tall.JPG"))), QSize(400, 600));
+  EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("small.jpg"))), QSize(300, 200));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("任务完成: 图象尺寸批处理完成"))) << r.out.toStdString();
+
+  const CliResult bySize = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("20"),
+                                Path(QStringLiteral("wide.jpg"))});
+  ASSERT_EQ(bySize.exitCode, 0) << bySize.err.toStdString();
+  EXPECT_LE(WholeKilobytes(QFileInfo(Path(QStringLiteral("wide.jpg"))).size()), 20);
+}
+
+TEST_F(ToolCommands, RenameNumbersTheFilesOfAType) {
+  for (int i = 0; i < 12; ++i) test::WriteAll(Path(QStringLiteral("p%1.jpeg").arg(i, 2, 10, QLatin1Char('0'))), "x");
+  test::WriteAll(Path(QStringLiteral("keep.gif")), "g");
+  const CliResult r = Run({QStringLiteral("rename"), QStringLiteral("--prefix"), QStringLiteral("img"), dir_.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList names = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(names.first(), QStringLiteral("img01.jpg"));
+  EXPECT_TRUE(names.contains(QStringLiteral("img12.jpg")));
+  EXPECT_TRUE(names.contains(QStringLiteral("keep.gif")));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("更名完成"))) << r.out.toStdString();
+}
+
+TEST_F(ToolCommands, T2pWritesThePagesOfATextFile) {
+  QStringList lines;
+  for (int i = 1; i <= 30; ++i) lines << QStringLiteral("第%1行").arg(i);
+  test::WriteAll(Path(QStringLiteral("notes.txt")), lines.join(QLatin1Char('\n')).toUtf8());
+  const CliResult r = Run({QStringLiteral("t2p"), Path(QStringLiteral("notes.txt"))});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QString folder = home_.filePath(QStringLiteral("t2p/notes"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
+  EXPECT_EQ(test::DecodedSize(folder + QStringLiteral("/3.jpg")), QSize(600, 248));
+}
+
+TEST_F(ToolCommands, UsageErrorsAreExplained) {
+  test::WriteAll(Path(QStringLiteral("empty.txt")), "");
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {{"resize", dir_.path()}, 2, "give either --size KB or --width X --height Y"},
+      {{"resize", "--size", "0", dir_.path()}, 2, "--size takes a whole number of kilobytes of at least 1"},
+      {{"resize", "--width", "600", dir_.path()}, 2, "pixel mode needs both --width and --height"},
+      {{"resize", "--size", "50"}, 2, "give at least one PATH"},
+      {{"rename", "--type", "allpic", dir_.path()}, 2, "请先选择文件类型"},
+      {{"rename", Path(QStringLiteral("none"))}, 2, "is not a folder"},
+      {{"t2p", "--lines", "0", Path(QStringLiteral("empty.txt"))}, 2, "--lines takes a number from 1 to 3000"},
+      {{"t2p", "--name", "..", Path(QStringLiteral("empty.txt"))}, 2, "cannot name a folder"},
+      {{"t2p", Path(QStringLiteral("empty.txt"))}, 1, "请选将文本拷贝入文本框或剪贴板内"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8(c.says))) << (r.err + r.out).toStdString();
+  }
+  EXPECT_EQ(Run({QStringLiteral("resize"), QStringLiteral("--help")}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace ostrelay

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace ostrelay {
+
+// The texts the resize tool shows.
+namespace ResizeText {
+inline QString Done() { return QStringLiteral("图象尺寸批处理完成"); }
+inline QString DoneTitle() { return QStringLiteral("任务完成"); }
+inline QString DigitsOnly() { return QStringLiteral("只能输入数字"); }
+inline QString SaveFailed() { return QStringLiteral("保存失败！"); }
+inline QString FolderPrompt() { return QStringLiteral("请选择软件安装路径："); }
+inline QString NoFileSelected() { return QStringLiteral("请先选择文件"); }
+inline QString NoTargetSize() { return QStringLiteral("请输入大于0的目标文件大小(K)"); }
+inline QString NoTargetPixels() { return QStringLiteral("请输入大于0的目标宽度和高度(像素)"); }
+// A picture whose file stopped getting smaller before it reached the target.
+QString CannotShrink(const QString& fileName, int64_t targetKb);
+}  // namespace ResizeText
+
+enum class ResizeMode {
+  FileSize,  // down to a file size in kilobytes ("固定大小")
+  Pixels,    // down to a width or height in pixels ("固定尺寸")
+};
+
+// What a picture is shrunk to. In pixel mode tall pictures (higher than wide) are driven by
+// `height`, the others by `width`; the other side follows in proportion.
+struct ResizeTarget {
+  ResizeMode mode = ResizeMode::FileSize;
+  int64_t kilobytes = 0;
+  int width = 0;
+  int height = 0;
+
+  // Whether the target can be worked towards: a size of at least 1 K, or both sides at least 1.
+  bool IsUsable() const;
+};
+
+enum class ResizeOutcome {
+  LeftAlone,     // already within the target (or the target would enlarge it): file untouched
+  Resized,       // written one or more times and now within the target
+  Unreadable,    // not a picture that loads: file untouched
+  SaveFailed,    // a save failed: the file holds the last complete round, or the original
+  CannotShrink,  // a round no longer made the file smaller (or the picture has no pixel left to
+                 // give): stopped with the last complete round in place
+};
+
+struct ResizeResult {
+  ResizeOutcome outcome = ResizeOutcome::LeftAlone;
+  int rounds = 0;      // how many times the picture was written
+  QSize size;          // the picture's size at the end (empty when unreadable)
+  int64_t bytes = 0;   // the file's size at the end
+};
+
+// The file's size in whole kilobytes, as the tool compares it with its target.
+int64_t WholeKilobytes(int64_t bytes);
+
+// The size one round shrinks a `picture` to: in file-size mode both sides by the factor
+// target / current - 0.01, in pixel mode the driving side to the entered value and the other in
+// proportion (rounded half to even, at least 1). Empty when the round would not make the
+// picture smaller (the factor is 1 or more: pictures are never enlarged).
+std::optional<QSize> ShrunkSize(QSize picture, const ResizeTarget& target, int64_t currentKb);
+
+// Shrinks the JPEG picture at `path` in place, round after round, until it meets `target`: each
+// round loads the file, stretches it to ShrunkSize and writes it over the file with the JPEG
+// encoder and `jpegFlags`. A file-size round runs only while the file's whole kilobytes are
+// above the target. Every write replaces the file atomically, so a failed round leaves the
+// picture as the round before left it.
+ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags);
+
+}  // namespace ostrelay
