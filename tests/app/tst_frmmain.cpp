@@ -142,6 +142,17 @@ class FrmMainTest : public QObject {
     QCOMPARE(w->FilePath(), pictures_->path());
   }
 
+  void aFolderOfThousandsOfOddlyNamedPictures() {
+    for (int i = 0; i < 5000; ++i)
+      test::WriteAll(pictures_->filePath(QStringLiteral("照片 \"%1\" 'x'.jpg").arg(i, 4, 10, QLatin1Char('0'))), "x");
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    const QStringList names = w->FileNames();
+    QCOMPARE(names.size(), 5000);
+    QCOMPARE(names.first(), QStringLiteral("照片 \"0000\" 'x'.jpg"));
+    QCOMPARE(names.last(), QStringLiteral("照片 \"4999\" 'x'.jpg"));
+  }
+
   void labelPanelAddsNavigatesAndDeletes() {
     auto w = Open();
     auto* txt1 = Find<QLineEdit>(*w, "Txt1");
