@@ -18,16 +18,21 @@ QFont MakeFont(const FontSpec& spec) {
   return font;
 }
 
-QString FindFontConfig(const QString& executableDir) {
+QString FindDataFile(const QString& executableDir, const QString& name, const QString& sourcePath) {
   const QString candidates[] = {
-      executableDir + QStringLiteral("/fonts.conf"),
-      executableDir + QStringLiteral("/../share/ostrelay/fonts.conf"),
-      QStringLiteral(OSTRELAY_DATA_INSTALL_DIR "/fonts.conf"),
-      QStringLiteral(OSTRELAY_SOURCE_DIR "/platform/fonts/fonts.conf"),
+      executableDir + QLatin1Char('/') + name,
+      executableDir + QStringLiteral("/../share/ostrelay/") + name,
+      QStringLiteral(OSTRELAY_DATA_INSTALL_DIR "/") + name,
+      QStringLiteral(OSTRELAY_SOURCE_DIR "/") + sourcePath,
   };
   for (const QString& path : candidates)
     if (QFileInfo(path).isFile()) return QFileInfo(path).absoluteFilePath();
   return {};
+}
+
+QString FindFontConfig(const QString& executableDir) {
+  return FindDataFile(executableDir, QStringLiteral("fonts.conf"),
+                      QStringLiteral("platform/fonts/fonts.conf"));
 }
 
 void InstallFontConfig(const QString& executableDir) {

@@ -26,6 +26,10 @@ QFont MakeFont(const FontSpec& spec);
 // object is created; leaves a FONTCONFIG_FILE that is already set alone.
 void InstallFontConfig(const QString& executableDir);
 
+// A file shipped with the program: beside the executable in the build tree, under
+// share/ostrelay when installed, or at `sourcePath` in the source tree; empty when none is found.
+QString FindDataFile(const QString& executableDir, const QString& name, const QString& sourcePath);
+
 // The configuration file that InstallFontConfig would use, or empty when none is found.
 QString FindFontConfig(const QString& executableDir);
 

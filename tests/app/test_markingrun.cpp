@@ -13,6 +13,7 @@
 #include "render/TextMark.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestServices.h"
 
 namespace ostrelay {
 namespace {
@@ -44,11 +45,6 @@ class ScriptedTray : public Tray {
 
  private:
   bool available_;
-};
-
-class FixedClock : public Clock {
- public:
-  QDateTime Now() const override { return QDateTime(QDate(2026, 12, 7), QTime(10, 15, 30)); }
 };
 
 const QRgb kGrey = qRgb(120, 120, 120);
@@ -94,7 +90,7 @@ class MarkingRunTest : public testing::Test {
   test::ScriptedDialogs dialogs_;
   RecordingView view_;
   ScriptedTray tray_{true};
-  FixedClock clock_;
+  test::FixedClock clock_;
   RunLog log_;
   MarkSettings settings_;
   LabelPanel labels_{dialogs_};

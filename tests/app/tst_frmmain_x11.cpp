@@ -12,15 +12,11 @@
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestServices.h"
 
 using namespace ostrelay;
 
 namespace {
-
-class NoDesktop : public Desktop {
- public:
-  void Open(const QUrl&) override {}
-};
 
 }  // namespace
 
@@ -37,7 +33,7 @@ class FrmMainOnX11 : public QObject {
           .save(pictures.filePath(QStringLiteral("照片 %1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
 
     test::ScriptedDialogs dialogs;
-    NoDesktop desktop;
+    test::RecordingDesktop desktop;
     Clock clock;
     MarkSettings settings;
     settings.TLStr = QStringLiteral("Ostrelay <日期>");

@@ -224,6 +224,11 @@ void RefDctQuantise(float blk[8][8], const int* q, int* coef) {
 
 }  // namespace
 
+void ReferenceDct(float block[64]) {
+  for (int r = 0; r < 8; ++r) RefPass(block + 8 * r, 1);
+  for (int c = 0; c < 8; ++c) RefPass(block + c, 8);
+}
+
 QByteArray ReferenceJpeg(const QByteArray& packedDib, int32_t flags) {
   // Tables straight from T.81 annex K.
   static const int k1[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,

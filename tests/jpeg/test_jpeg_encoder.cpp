@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 
 #include "JpegTestSupport.h"
 #include "jpeg/JpegEncoder.h"
@@ -384,6 +385,36 @@ TEST(JpegExact, ExtremePicturesMatchTheReference) {
         EXPECT_EQ(Encode(p, flags), test::ReferenceJpeg(test::PackedDib(p, 32), flags))
             << p.width() << "x" << p.height() << " flags " << flags << " avx2 " << avx2;
       }
+}
+
+// The transform alone, bit for bit against the reference's literal passes, on blocks of any
+// floats a sample can be (not only those of pictures): each kernel set turns and splits the
+// block its own way, which must not change a single rounding.
+TEST(JpegExact, ForwardDctOfRandomBlocks) {
+  uint64_t s = 7;
+  const auto next = [&s]() {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s >> 11;  // 53 random bits
+  };
+  std::vector<std::array<float, 64>> blocks(200000);
+  for (auto& b : blocks)
+    for (float& x : b) {
+      // Mostly sample-like values in [-128, 128], some tiny ones and some exact integers.
+      const double u = static_cast<double>(next()) / 9007199254740992.0;
+      const int kind = static_cast<int>(next() % 8);
+      x = kind == 0   ? static_cast<float>(std::ldexp(u - 0.5, -static_cast<int>(next() % 40)))
+          : kind == 1 ? static_cast<float>(static_cast<int>(u * 256) - 128)
+                      : static_cast<float>(u * 256 - 128);
+    }
+  for (bool avx2 : KernelSets()) {
+    KernelSetScope scope(avx2);
+    for (const auto& b : blocks) {
+      alignas(32) std::array<float, 64> ours = b, reference = b;
+      ForwardDct(ours.data());
+      test::ReferenceDct(reference.data());
+      ASSERT_EQ(std::memcmp(ours.data(), reference.data(), sizeof ours), 0) << "avx2 " << avx2;
+    }
+  }
 }
 
 // Luminance and chrominance of every one of the 2^24 colours, by each kernel set, against the

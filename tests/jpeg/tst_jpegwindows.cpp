@@ -18,15 +18,11 @@
 #include "platform/PictureBox.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestServices.h"
 
 using namespace ostrelay;
 
 namespace {
-
-class NoDesktop : public Desktop {
- public:
-  void Open(const QUrl&) override {}
-};
 
 template <typename T>
 T* Find(QWidget& w, const char* name) {
@@ -145,7 +141,7 @@ class JpegWindowsTest : public QObject {
     test::WriteAll(folder.filePath(QStringLiteral("broken.bmp")), "not a picture");
 
     test::ScriptedDialogs dialogs;
-    NoDesktop desktop;
+    test::RecordingDesktop desktop;
     Clock clock;
     MarkSettings settings;
     RunLog log;

@@ -9,20 +9,11 @@
 #include "shell/FrmAbout.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestServices.h"
 
 using namespace ostrelay;
 
 namespace {
-
-class NoDesktop : public Desktop {
- public:
-  void Open(const QUrl&) override {}
-};
-
-class FixedClock : public Clock {
- public:
-  QDateTime Now() const override { return QDateTime(QDate(2026, 12, 7), QTime(10, 15, 30)); }
-};
 
 template <typename T>
 T* Find(QWidget& window, const char* name) {
@@ -39,8 +30,8 @@ class FrmAboutTest : public QObject {
  private:
   std::unique_ptr<test::TempProgramFolder> home_;
   test::ScriptedDialogs dialogs_;
-  NoDesktop desktop_;
-  FixedClock clock_;
+  test::RecordingDesktop desktop_;
+  test::FixedClock clock_;
   MarkSettings settings_;
   RunLog log_;
 

@@ -26,20 +26,11 @@
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestServices.h"
 
 using namespace ostrelay;
 
 namespace {
-
-class NoDesktop : public Desktop {
- public:
-  void Open(const QUrl&) override {}
-};
-
-class FixedClock : public Clock {
- public:
-  QDateTime Now() const override { return QDateTime(QDate(2026, 12, 7), QTime(10, 15, 30)); }
-};
 
 template <typename T>
 T* Find(QWidget& window, const char* name) {
@@ -72,8 +63,8 @@ class ToolWindowsTest : public QObject {
  private:
   std::unique_ptr<test::TempProgramFolder> home_;
   test::ScriptedDialogs dialogs_;
-  NoDesktop desktop_;
-  FixedClock clock_;
+  test::RecordingDesktop desktop_;
+  test::FixedClock clock_;
   MarkSettings settings_;
   RunLog log_;
   std::unique_ptr<QTemporaryDir> pictures_;
