@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/Named.h"
 #include "app/Skin.h"
 #include "app/Windows.h"
 #include "jpeg/JpegTables.h"
@@ -40,17 +41,7 @@ namespace {
 constexpr int kLogoAreaWidth = 305;
 constexpr int kLogoAreaHeight = 233;
 
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  return b;
-}
 
-QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(QLatin1String(name));
-  return c;
-}
 
 QToolButton* SmallButton(const char* name, const QString& caption, const QString& tip,
                          QWidget* parent) {
@@ -105,9 +96,9 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
   middleRow->addWidget(BuildLogoArea());
   right->addLayout(middleRow);
   auto* buttons = new QHBoxLayout;
-  auto* command3 = Button("Command3", QStringLiteral("批量添加标记(&B)"), central);
-  auto* command2 = Button("Command2", QStringLiteral("单独添加标记(&A)"), central);
-  auto* command1 = Button("Command1", QStringLiteral("关闭(&X)"), central);
+  auto* command3 = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
   buttons->addStretch();
   buttons->addWidget(command3);
   buttons->addWidget(command2);
@@ -184,8 +175,8 @@ QWidget* FrmMain::BuildMarkOptions() {
   };
   int r = 0;
   for (const Row& row : rows) {
-    *row.box = CheckBox(row.check, QString(), frame);
-    auto* button = Button(row.button, row.caption, frame);
+    *row.box = Named<QCheckBox>(row.check, QString(), frame);
+    auto* button = Named<QPushButton>(row.button, row.caption, frame);
     OpensWindow(button, row.window);
     grid->addWidget(*row.box, r, 0);
     grid->addWidget(button, r, 1);
@@ -204,9 +195,7 @@ QWidget* FrmMain::BuildOutputOptions() {
   auto* placeLayout = new QVBoxLayout(place);
   const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"), QStringLiteral("temp目录下(&T)")};
   for (int i = 0; i < 2; ++i) {
-    option3_[i] = new QRadioButton(placeCaptions[i], place);
-    option3_[i]->setObjectName(QStringLiteral("Option3"));
-    option3_[i]->setProperty("Index", i);
+    option3_[i] = Indexed<QRadioButton>("Option3", i, placeCaptions[i], place);
     placeLayout->addWidget(option3_[i]);
     connect(option3_[i], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
   }
@@ -242,11 +231,11 @@ QWidget* FrmMain::BuildLabelPanel() {
   auto* del = SmallButton("CmdLDel", QStringLiteral("-"), QStringLiteral("删除标签"), frame);
   auto* next = SmallButton("CmdLNext", QStringLiteral("↓"), QStringLiteral("下一个"), frame);
   auto* pre = SmallButton("CmdLPre", QStringLiteral("↑"), QStringLiteral("上一个"), frame);
-  labelChk_ = CheckBox("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
-  exifChk_ = CheckBox("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
+  labelChk_ = Named<QCheckBox>("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
+  exifChk_ = Named<QCheckBox>("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
   labelChk_->setChecked(true);
   exifChk_->setChecked(true);
-  auto* command10 = Button("Command10", QStringLiteral("EXIF标签说明"), frame);
+  auto* command10 = Named<QPushButton>("Command10", QStringLiteral("EXIF标签说明"), frame);
 
   grid->addWidget(list1_, 0, 0, 4, 1);
   grid->addWidget(new QLabel(QStringLiteral("标签"), frame), 0, 1);

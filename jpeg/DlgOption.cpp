@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/Named.h"
 #include "app/Skin.h"
 
 namespace ostrelay {
@@ -44,9 +45,7 @@ DlgOption::DlgOption(std::function<int32_t()> readFlags, std::function<void(int3
   auto* colourLayout = new QVBoxLayout(colour);
   const QString captions[2] = {QStringLiteral("彩色(&C)"), QStringLiteral("灰度(&G)")};
   for (int i = 0; i < 2; ++i) {
-    optGray_[i] = new QRadioButton(captions[i], colour);
-    optGray_[i]->setObjectName(QStringLiteral("OptGray"));
-    optGray_[i]->setProperty("Index", i);
+    optGray_[i] = Indexed<QRadioButton>("OptGray", i, captions[i], colour);
     colourLayout->addWidget(optGray_[i]);
     connect(optGray_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) OptGray_Click(i);

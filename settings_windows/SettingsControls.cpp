@@ -1,5 +1,7 @@
 #include "settings_windows/SettingsControls.h"
 
+#include "app/Named.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/Named.h"
 #include "settings_windows/MarkEdits.h"
 
 namespace ostrelay {
@@ -61,30 +64,18 @@ bool DigitsOnlyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  return b;
+  return Named<QPushButton>(name, caption, parent);
 }
 
 QRadioButton* IndexedOption(const char* name, int index, const QString& caption, QWidget* parent) {
-  auto* b = new QRadioButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setProperty("Index", index);
-  return b;
+  return Indexed<QRadioButton>(name, index, caption, parent);
 }
 
 QCheckBox* IndexedCheck(const char* name, int index, QWidget* parent) {
-  auto* c = new QCheckBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setProperty("Index", index);
-  return c;
+  return Indexed<QCheckBox>(name, index, parent);
 }
 
-QLineEdit* NamedTextBox(const char* name, QWidget* parent) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(QLatin1String(name));
-  return t;
-}
+QLineEdit* NamedTextBox(const char* name, QWidget* parent) { return Named<QLineEdit>(name, parent); }
 
 void ShowFont(QLineEdit* box, const FontSpec& font) { box->setFont(MakeFont(font)); }
 

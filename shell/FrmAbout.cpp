@@ -1,5 +1,7 @@
 #include "shell/FrmAbout.h"
 
+#include "app/Named.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,21 +16,6 @@
 #include "shell/RunLogFile.h"
 
 namespace ostrelay {
-namespace {
-
-QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QLatin1String(name));
-  return button;
-}
-
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  return label;
-}
-
-}  // namespace
 
 FrmAbout::FrmAbout(AppServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services) {
@@ -39,10 +26,10 @@ FrmAbout::FrmAbout(AppServices services, QWidget* parent)
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
   auto* f1 = new QGridLayout(frame1);
-  f1->addWidget(NamedLabel("Label1", QString(), frame1), 0, 0);
-  f1->addWidget(NamedLabel("Label2", QString(), frame1), 1, 0);
-  f1->addWidget(NamedLabel("Label3", QString(), frame1), 2, 0);
-  auto* command1 = NamedButton("Command1", QStringLiteral("确定(&O)"), frame1);
+  f1->addWidget(Named<QLabel>("Label1", QString(), frame1), 0, 0);
+  f1->addWidget(Named<QLabel>("Label2", QString(), frame1), 1, 0);
+  f1->addWidget(Named<QLabel>("Label3", QString(), frame1), 2, 0);
+  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("确定(&O)"), frame1);
   f1->addWidget(command1, 0, 1, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
 
   auto* frame2 = new QGroupBox(QStringLiteral("完成"), this);
@@ -52,9 +39,9 @@ FrmAbout::FrmAbout(AppServices services, QWidget* parent)
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setMinimumSize(420, 200);
   auto* buttons = new QHBoxLayout;
-  auto* command2 = NamedButton("Command2", QStringLiteral("保存(&A)"), frame2);
-  auto* command4 = NamedButton("Command4", QStringLiteral("清空(&C)"), frame2);
-  auto* command3 = NamedButton("Command3", QStringLiteral("退出(&X)"), frame2);
+  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("保存(&A)"), frame2);
+  auto* command4 = Named<QPushButton>("Command4", QStringLiteral("清空(&C)"), frame2);
+  auto* command3 = Named<QPushButton>("Command3", QStringLiteral("退出(&X)"), frame2);
   buttons->addStretch();
   buttons->addWidget(command2);
   buttons->addWidget(command4);

@@ -1,5 +1,7 @@
 #include "tools/Form1.h"
 
+#include "app/Named.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -26,27 +28,6 @@
 #include "tools/NumericValue.h"
 
 namespace ostrelay {
-namespace {
-
-QLineEdit* NamedBox(const char* name, const QString& text, QWidget* parent) {
-  auto* box = new QLineEdit(text, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
-QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QLatin1String(name));
-  return button;
-}
-
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  return label;
-}
-
-}  // namespace
 
 Form1::Form1(FrmMain& main) : QWidget(&main, Qt::Window), main_(main) {
   setObjectName(QStringLiteral("Form1"));
@@ -82,29 +63,29 @@ Form1::Form1(FrmMain& main) : QWidget(&main, Qt::Window), main_(main) {
   auto* frame9 = new QGroupBox(QStringLiteral("设置"), this);
   frame9->setObjectName(QStringLiteral("Frame9"));
   auto* f9 = new QGridLayout(frame9);
-  text7_ = NamedBox("Text7", QStringLiteral("13"), frame9);
+  text7_ = Named<QLineEdit>("Text7", QStringLiteral("13"), frame9);
   new DigitKeys(text7_, u'0', u'9', {});  // other keys are dropped without a word
-  auto* command9 = NamedButton("Command9", QStringLiteral("+"), frame9);
-  auto* command10 = NamedButton("Command10", QStringLiteral("-"), frame9);
-  text4_ = NamedBox("Text4", TextPagesText::DefaultDocumentName(), frame9);
-  text5_ = NamedBox("Text5", QString(), frame9);
+  auto* command9 = Named<QPushButton>("Command9", QStringLiteral("+"), frame9);
+  auto* command10 = Named<QPushButton>("Command10", QStringLiteral("-"), frame9);
+  text4_ = Named<QLineEdit>("Text4", TextPagesText::DefaultDocumentName(), frame9);
+  text5_ = Named<QLineEdit>("Text5", QString(), frame9);
   text5_->setReadOnly(true);
-  auto* cmd5 = NamedButton("CMD5", QStringLiteral("…"), frame9);
-  f9->addWidget(NamedLabel("Label4", QStringLiteral("行数"), frame9), 0, 0);
+  auto* cmd5 = Named<QPushButton>("CMD5", QStringLiteral("…"), frame9);
+  f9->addWidget(Named<QLabel>("Label4", QStringLiteral("行数"), frame9), 0, 0);
   f9->addWidget(text7_, 0, 1);
   f9->addWidget(command9, 0, 2);
   f9->addWidget(command10, 0, 3);
-  f9->addWidget(NamedLabel("Label1", QStringLiteral("文章名称"), frame9), 1, 0);
+  f9->addWidget(Named<QLabel>("Label1", QStringLiteral("文章名称"), frame9), 1, 0);
   f9->addWidget(text4_, 1, 1, 1, 3);
-  f9->addWidget(NamedLabel("Label2", QStringLiteral("背景图片"), frame9), 2, 0);
+  f9->addWidget(Named<QLabel>("Label2", QStringLiteral("背景图片"), frame9), 2, 0);
   f9->addWidget(text5_, 2, 1, 1, 2);
   f9->addWidget(cmd5, 2, 3);
 
   auto* frame3 = new QGroupBox(QStringLiteral("背景参考尺寸"), this);
   frame3->setObjectName(QStringLiteral("Frame3"));
   auto* f3 = new QGridLayout(frame3);
-  text8_ = NamedBox("Text8", QString(), frame3);
-  text9_ = NamedBox("Text9", QString(), frame3);
+  text8_ = Named<QLineEdit>("Text8", QString(), frame3);
+  text9_ = Named<QLineEdit>("Text9", QString(), frame3);
   text8_->setReadOnly(true);
   text9_->setReadOnly(true);
   f3->addWidget(new QLabel(QStringLiteral("宽度"), frame3), 0, 0);
@@ -115,17 +96,17 @@ Form1::Form1(FrmMain& main) : QWidget(&main, Qt::Window), main_(main) {
   frame1_ = new QGroupBox(QStringLiteral("文章名称"), this);
   frame1_->setObjectName(QStringLiteral("Frame1"));
   auto* f1 = new QHBoxLayout(frame1_);
-  text2_ = NamedBox("Text2", TextPagesText::DefaultDocumentName(), frame1_);
+  text2_ = Named<QLineEdit>("Text2", TextPagesText::DefaultDocumentName(), frame1_);
   text2_->setReadOnly(true);  // it mirrors Text4, which "确定" takes the name from
-  auto* command5 = NamedButton("Command5", QStringLiteral("确定"), frame1_);
-  auto* command6 = NamedButton("Command6", QStringLiteral("取消"), frame1_);
+  auto* command5 = Named<QPushButton>("Command5", QStringLiteral("确定"), frame1_);
+  auto* command6 = Named<QPushButton>("Command6", QStringLiteral("取消"), frame1_);
   f1->addWidget(text2_);
   f1->addWidget(command5);
   f1->addWidget(command6);
 
-  auto* command1 = NamedButton("Command1", QStringLiteral("转换"), this);
-  auto* command4 = NamedButton("Command4", QStringLiteral("打开文件"), this);
-  auto* command2 = NamedButton("Command2", QStringLiteral("关闭"), this);
+  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("转换"), this);
+  auto* command4 = Named<QPushButton>("Command4", QStringLiteral("打开文件"), this);
+  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("关闭"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(command1);
   buttons->addWidget(command4);

@@ -1,5 +1,7 @@
 #include "tools/FrmResize.h"
 
+#include "app/Named.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
@@ -20,13 +22,8 @@
 #include "tools/NumericValue.h"
 
 namespace ostrelay {
-namespace {
 
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  return label;
-}
+namespace {
 
 // A box value as a whole number within what a picture can be, 0 when it is not a positive one.
 int64_t WholeValue(const QString& text) {
@@ -67,7 +64,7 @@ FrmResize::FrmResize(FrmMain& main) : QWidget(&main, Qt::Window), main_(main) {
   new DigitKeys(text1_, 46, 58, refuse);
   f1->addWidget(option1_);
   f1->addWidget(text1_);
-  f1->addWidget(NamedLabel("Label1", QStringLiteral("K"), frame1));
+  f1->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), frame1));
 
   auto* frame2 = new QGroupBox(this);
   frame2->setObjectName(QStringLiteral("Frame2"));
@@ -81,14 +78,14 @@ FrmResize::FrmResize(FrmMain& main) : QWidget(&main, Qt::Window), main_(main) {
   new DigitKeys(text2_, 46, 58, refuse);
   new DigitKeys(text3_, 46, 58, refuse);
   f2->addWidget(option2_, 0, 0, 1, 3);
-  f2->addWidget(NamedLabel("Label2", QStringLiteral("X"), frame2), 1, 0);
+  f2->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), frame2), 1, 0);
   f2->addWidget(text2_, 1, 1);
-  QLabel* pixels0 = NamedLabel("Label4", QStringLiteral("像素"), frame2);
+  QLabel* pixels0 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
   pixels0->setProperty("Index", 0);
   f2->addWidget(pixels0, 1, 2);
-  f2->addWidget(NamedLabel("Label3", QStringLiteral("Y"), frame2), 2, 0);
+  f2->addWidget(Named<QLabel>("Label3", QStringLiteral("Y"), frame2), 2, 0);
   f2->addWidget(text3_, 2, 1);
-  QLabel* pixels1 = NamedLabel("Label4", QStringLiteral("像素"), frame2);
+  QLabel* pixels1 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
   pixels1->setProperty("Index", 1);
   f2->addWidget(pixels1, 2, 2);
 
