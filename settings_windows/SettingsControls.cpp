@@ -1,6 +1,5 @@
 #include "settings_windows/SettingsControls.h"
 
-
 #include <QCheckBox>
 #include <QEvent>
 #include <QInputMethodEvent>
