@@ -486,18 +486,23 @@ OSTRELAY_INLINE void Dct2d8(const float* at, int stride, F8 v[8]) {
   Dct8(rows, v);
 }
 
-// QuantiseLanes over eight lanes: the same operations, so the same quotients.
-OSTRELAY_INLINE __m256i QuantiseLanes8(F8 v, const float* reciprocals) {
+// QuantiseLanes over eight lanes, lane i divided by reciprocal lane i: the same operations,
+// so the same quotients.
+OSTRELAY_INLINE __m256i QuantiseLanes8(F8 v, F8 reciprocal) {
   typedef int32_t I8 __attribute__((vector_size(32)));
   const F8 rounded = (v + kRoundHalfEven) - kRoundHalfEven;
   const I8 value = __builtin_convertvector(rounded, I8);
   const I8 sign = value >> 31;
   const I8 magnitude = (value ^ sign) - sign;
-  F8 reciprocal;
-  std::memcpy(&reciprocal, reciprocals, sizeof reciprocal);
   const F8 scaled = (__builtin_convertvector(magnitude, F8) + 0.5f) * reciprocal;
   const I8 quotient = __builtin_convertvector(scaled, I8);
   return reinterpret_cast<__m256i>((quotient ^ sign) - sign);
+}
+// Eight consecutive values of a row, each by its own quantiser.
+OSTRELAY_INLINE __m256i QuantiseLanes8(F8 v, const float* reciprocals) {
+  F8 reciprocal;
+  std::memcpy(&reciprocal, reciprocals, sizeof reciprocal);
+  return QuantiseLanes8(v, reciprocal);
 }
 
 // Where each zig-zag coefficient comes from, as byte shuffles of the natural rows: for output
@@ -553,6 +558,111 @@ OSTRELAY_INLINE void QuantiseZigzag8(const F8 v[8], const float* reciprocals, in
   }
 #pragma GCC unroll 8
   for (int g = 0; g < 8; ++g) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * g), groups[g]);
+}
+
+// ---- Eight blocks at once, one block per lane (AVX2) ----------------------------------------
+//
+// Vector k holds value k of eight different blocks, lane b of block b. Dct8 then works on each
+// lane alone exactly as on a row or column of one block: the same operations in the same
+// order, each named value rounded to float where Dct8 names it, so every block gets the bits
+// of the one-block path and of the reference. Only the loading (one 8 x 8 turn per row of the
+// eight blocks) and the storing (one turn of 16-bit values per eight zig-zag numbers) move
+// values between lanes, and moves are exact. The two passes need no turn between them, and
+// the zig-zag order costs nothing: each coefficient is stored straight at its zig-zag number.
+
+// The zig-zag number of each natural position (T.81 figure A.6), derived from the table above.
+constexpr std::array<uint8_t, 64> ZigzagOfNatural() {
+  constexpr uint8_t kNatural[64] = {
+      0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+      41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+      30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+  std::array<uint8_t, 64> zigzag{};
+  for (int z = 0; z < 64; ++z) zigzag[kNatural[z]] = static_cast<uint8_t>(z);
+  return zigzag;
+}
+constexpr std::array<uint8_t, 64> kZigzagOfNatural = ZigzagOfNatural();
+
+// Turns two 8 x 8 tiles of 16-bit values at once, one in each 128-bit half: a[j] lane i
+// becomes a[i] lane j. Moves only, so exact.
+OSTRELAY_INLINE void Transpose8x16(__m256i a[8]) {
+  __m256i t[8], u[8];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = _mm256_unpacklo_epi16(a[2 * i], a[2 * i + 1]);
+    t[2 * i + 1] = _mm256_unpackhi_epi16(a[2 * i], a[2 * i + 1]);
+  }
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    u[4 * i] = _mm256_unpacklo_epi32(t[4 * i], t[4 * i + 2]);
+    u[4 * i + 1] = _mm256_unpackhi_epi32(t[4 * i], t[4 * i + 2]);
+    u[4 * i + 2] = _mm256_unpacklo_epi32(t[4 * i + 1], t[4 * i + 3]);
+    u[4 * i + 3] = _mm256_unpackhi_epi32(t[4 * i + 1], t[4 * i + 3]);
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    a[2 * i] = _mm256_unpacklo_epi64(u[i], u[i + 4]);
+    a[2 * i + 1] = _mm256_unpackhi_epi64(u[i], u[i + 4]);
+  }
+}
+
+// Transforms and quantises the eight blocks at[0..7] (rows `stride` floats apart) into
+// out[0..7], 64 zig-zag coefficients each; the blocks share one table of 1 / quantiser.
+static inline void TransformEightBlocks(const float* const at[8], int stride,
+                                        const float* reciprocals, int16_t* const out[8]) {
+  // x[8r + c] = sample (r, c) of each block: per row r, the eight blocks' rows turned.
+  F8 x[64];
+#pragma GCC unroll 8
+  for (int r = 0; r < 8; ++r) {
+    F8* row = x + 8 * r;
+#pragma GCC unroll 8
+    for (int b = 0; b < 8; ++b) std::memcpy(&row[b], at[b] + r * stride, sizeof row[b]);
+    Transpose8(row);
+  }
+  // Along every row: t[8r + u] = frequency u of row r.
+  F8 t[64];
+#pragma GCC unroll 8
+  for (int r = 0; r < 8; ++r) Dct8(x + 8 * r, t + 8 * r);
+  // Down every column, then rounded and divided; q[z] = coefficient z of each block, 16 bits.
+  alignas(32) int16_t q[64][8];
+#pragma GCC unroll 8
+  for (int u = 0; u < 8; ++u) {
+    F8 column[8], y[8];
+#pragma GCC unroll 8
+    for (int r = 0; r < 8; ++r) column[r] = t[8 * r + u];
+    Dct8(column, y);
+    // y[v] = coefficient (v, u); two at a time packed to 16 bits (the quotients are far
+    // inside the 16-bit range, so the saturating pack keeps them as they are).
+#pragma GCC unroll 4
+    for (int v = 0; v < 8; v += 2) {
+      const int n0 = 8 * v + u, n1 = 8 * (v + 1) + u;
+      const __m256i packed = _mm256_packs_epi32(
+          QuantiseLanes8(y[v], reinterpret_cast<F8>(_mm256_set1_ps(reciprocals[n0]))),
+          QuantiseLanes8(y[v + 1], reinterpret_cast<F8>(_mm256_set1_ps(reciprocals[n1]))));
+      // packs works within each half: put lanes 0..7 of each input back together.
+      const __m256i ordered = _mm256_permute4x64_epi64(packed, 0xD8);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q[kZigzagOfNatural[n0]]),
+                      _mm256_castsi256_si128(ordered));
+      _mm_store_si128(reinterpret_cast<__m128i*>(q[kZigzagOfNatural[n1]]),
+                      _mm256_extracti128_si256(ordered, 1));
+    }
+  }
+  // Turned back to one block per row of 64: zig-zag numbers 8g .. 8g + 7 in the low halves,
+  // 8g + 8 .. 8g + 15 in the high halves.
+#pragma GCC unroll 4
+  for (int g = 0; g < 8; g += 2) {
+    __m256i a[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+      a[j] = _mm256_set_m128i(_mm_load_si128(reinterpret_cast<const __m128i*>(q[8 * g + 8 + j])),
+                              _mm_load_si128(reinterpret_cast<const __m128i*>(q[8 * g + j])));
+    Transpose8x16(a);
+#pragma GCC unroll 8
+    for (int b = 0; b < 8; ++b) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[b] + 8 * g), _mm256_castsi256_si128(a[b]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[b] + 8 * g + 8),
+                       _mm256_extracti128_si256(a[b], 1));
+    }
+  }
 }
 #endif
 

@@ -20,7 +20,7 @@ class QtDialogs : public Dialogs {
                             MessageButtons buttons) override;
 };
 
-// "JPEG文件|*.jpg;*.jpeg|BMP|*.bmp" -> "JPEG文件 (*.jpg *.jpeg);;BMP (*.bmp)"
+// "JPEG文件|*.jpg|BMP|*.bmp" -> "JPEG文件 (*.jpg *.JPG);;BMP (*.bmp *.BMP)"
 QString ToQtFilter(const QString& windowsFilter);
 
 }  // namespace ostrelay
