@@ -43,6 +43,13 @@ constexpr double kS1 = 0.195090322;  // sin(pi / 16)
 constexpr double kC3 = 0.831469612;  // cos(3 pi / 16)
 constexpr double kC5 = 0.555570233;  // cos(5 pi / 16)
 
+// T.81 figure A.6 read backwards: the natural position of each zig-zag number, as a constant
+// the compiler can unroll against (the tests check it against the process's tables).
+constexpr uint8_t kNaturalOfZigzag[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
 // Adding and taking away 1.5 * 2^23 rounds a float of magnitude below 2^22 to an integer, half
 // to even, in the default rounding mode; DCT outputs stay far below that (about 1100 at most).
 constexpr float kRoundHalfEven = 12582912.0f;
@@ -514,10 +521,6 @@ struct ZigzagStep {
 };
 constexpr int kZigzagSteps = 36;
 constexpr std::array<ZigzagStep, kZigzagSteps> ZigzagShuffles() {
-  constexpr uint8_t kNatural[64] = {
-      0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-      41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-      30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
   std::array<ZigzagStep, kZigzagSteps> steps{};
   int n = 0;
   for (int g = 0; g < 8; ++g)
@@ -525,7 +528,7 @@ constexpr std::array<ZigzagStep, kZigzagSteps> ZigzagShuffles() {
       ZigzagStep step{static_cast<uint8_t>(g), static_cast<uint8_t>(r), {}};
       bool feeds = false;
       for (int j = 0; j < 8; ++j) {
-        const int natural = kNatural[8 * g + j];
+        const int natural = kNaturalOfZigzag[8 * g + j];
         const bool here = natural / 8 == r;
         feeds = feeds || here;
         step.mask[2 * j] = here ? static_cast<uint8_t>(2 * (natural % 8)) : 0x80;
@@ -570,14 +573,10 @@ OSTRELAY_INLINE void QuantiseZigzag8(const F8 v[8], const float* reciprocals, in
 // values between lanes, and moves are exact. The two passes need no turn between them, and
 // the zig-zag order costs nothing: each coefficient is stored straight at its zig-zag number.
 
-// The zig-zag number of each natural position (T.81 figure A.6), derived from the table above.
+// The zig-zag number of each natural position: kNaturalOfZigzag turned inside out.
 constexpr std::array<uint8_t, 64> ZigzagOfNatural() {
-  constexpr uint8_t kNatural[64] = {
-      0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-      41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-      30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
   std::array<uint8_t, 64> zigzag{};
-  for (int z = 0; z < 64; ++z) zigzag[kNatural[z]] = static_cast<uint8_t>(z);
+  for (int z = 0; z < 64; ++z) zigzag[kNaturalOfZigzag[z]] = static_cast<uint8_t>(z);
   return zigzag;
 }
 constexpr std::array<uint8_t, 64> kZigzagOfNatural = ZigzagOfNatural();
@@ -630,8 +629,8 @@ static inline void TransformEightBlocks(const float* const at[8], int stride,
 #pragma GCC unroll 8
     for (int r = 0; r < 8; ++r) column[r] = t[8 * r + u];
     Dct8(column, y);
-    // y[v] = coefficient (v, u); two at a time packed to 16 bits (the quotients are far
-    // inside the 16-bit range, so the saturating pack keeps them as they are).
+    // y[v] = coefficient (v, u); two at a time packed to 16 bits (a quotient is at most the
+    // rounded value, about 1100 in magnitude, so the saturating pack keeps it as it is).
 #pragma GCC unroll 4
     for (int v = 0; v < 8; v += 2) {
       const int n0 = 8 * v + u, n1 = 8 * (v + 1) + u;

@@ -417,6 +417,115 @@ TEST(JpegExact, ForwardDctOfRandomBlocks) {
   }
 }
 
+// The transform and quantisation of whole MCU rows, as the encoder runs them (the AVX2 set
+// works on eight blocks at once, one per lane, with a batch cut short at the end of a call),
+// against the reference's literal DCT, rounding half to even and truncating division, for every
+// sampling and for calls that start and end anywhere in the row.
+struct McuCase {
+  const char* name;
+  int h, v;
+  bool colour;
+};
+
+void PrintTo(const McuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class JpegTransformMcus : public testing::TestWithParam<McuCase> {};
+
+TEST_P(JpegTransformMcus, MatchReferenceOnRandomSamples) {
+  const McuCase& c = GetParam();
+  InitJpegTables();
+  const auto& naturalOf = Tables().zigzagNatural;
+  uint64_t s = 11;
+  const auto next = [&s]() {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s >> 11;  // 53 random bits
+  };
+  const auto sample = [&next]() {
+    // As in ForwardDctOfRandomBlocks: sample-like values, some tiny ones, some integers.
+    const double u = static_cast<double>(next()) / 9007199254740992.0;
+    const int kind = static_cast<int>(next() % 8);
+    return kind == 0   ? static_cast<float>(std::ldexp(u - 0.5, -static_cast<int>(next() % 40)))
+           : kind == 1 ? static_cast<float>(static_cast<int>(u * 256) - 128)
+                       : static_cast<float>(u * 256 - 128);
+  };
+  constexpr int kMcuCols = 23;
+  const int lumaStride = kMcuCols * 8 * c.h, chromaStride = kMcuCols * 8;
+  std::vector<float> luma(static_cast<size_t>(lumaStride) * 8 * c.v), cb(chromaStride * 8),
+      cr(chromaStride * 8);
+  // Quantisers 1..255, natural order; the first table also meets the smallest and largest.
+  int q[2][64];
+  alignas(32) float reciprocals[2][64];
+  for (int t = 0; t < 2; ++t)
+    for (int n = 0; n < 64; ++n) {
+      q[t][n] = n == 0 && t == 0 ? 1 : n == 63 && t == 0 ? 255 : 1 + static_cast<int>(next() % 255);
+      reciprocals[t][n] = 1.0f / static_cast<float>(q[t][n]);
+    }
+  const int blocksPerMcu = c.h * c.v + (c.colour ? 2 : 0);
+  // The expected coefficients of MCU m's block k.
+  const auto expected = [&](int m, int k) {
+    std::array<float, 64> block;
+    const float* at;
+    int stride;
+    if (k < c.h * c.v) {
+      at = luma.data() + (k / c.h) * 8 * lumaStride + (m * c.h + k % c.h) * 8;
+      stride = lumaStride;
+    } else {
+      at = (k == c.h * c.v ? cb.data() : cr.data()) + m * 8;
+      stride = chromaStride;
+    }
+    for (int r = 0; r < 8; ++r)
+      for (int col = 0; col < 8; ++col) block[8 * r + col] = at[r * stride + col];
+    test::ReferenceDct(block.data());
+    const int t = k < c.h * c.v ? 0 : 1;
+    std::array<int16_t, 64> zigzag;
+    for (int z = 0; z < 64; ++z) {
+      const int n = naturalOf[z];
+      zigzag[z] = static_cast<int16_t>(static_cast<int>(std::nearbyint(block[n])) / q[t][n]);
+    }
+    return zigzag;
+  };
+  for (int round = 0; round < 300; ++round) {
+    for (float& x : luma) x = sample();
+    for (float& x : cb) x = sample();
+    for (float& x : cr) x = sample();
+    const McuRowPlanes planes{{reciprocals[0], reciprocals[1]},
+                              luma.data(),
+                              lumaStride,
+                              cb.data(),
+                              cr.data(),
+                              chromaStride,
+                              c.h,
+                              c.v,
+                              c.colour};
+    for (bool avx2 : KernelSets()) {
+      KernelSetScope scope(avx2);
+      // The whole row, then pieces of it: short calls leave batches part full.
+      for (const auto& [first, count] : {std::pair{0, kMcuCols}, {0, 1}, {3, 5}, {7, 16}, {22, 1}}) {
+        std::vector<int16_t> out(static_cast<size_t>(count) * blocksPerMcu * 64, -1);
+        ActiveJpegKernels().transformMcus(planes, first, count, out.data());
+        for (int m = 0; m < count; ++m)
+          for (int k = 0; k < blocksPerMcu; ++k) {
+            const auto want = expected(first + m, k);
+            ASSERT_EQ(std::memcmp(out.data() + (m * blocksPerMcu + k) * 64, want.data(),
+                                  sizeof want),
+                      0)
+                << "avx2 " << avx2 << " round " << round << " MCU " << first + m << " block " << k;
+          }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samplings, JpegTransformMcus,
+                         testing::Values(McuCase{"s2x2", 2, 2, true}, McuCase{"s2x1", 2, 1, true},
+                                         McuCase{"s1x2", 1, 2, true}, McuCase{"s1x1", 1, 1, true},
+                                         McuCase{"grey", 1, 1, false}),
+                         [](const testing::TestParamInfo<McuCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Luminance and chrominance of every one of the 2^24 colours, by each kernel set, against the
 // sums worked out in double and rounded to float.
 TEST(JpegExact, ColourConversionOfEveryColour) {
