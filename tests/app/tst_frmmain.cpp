@@ -16,33 +16,12 @@
 
 #include "app/FrmMain.h"
 #include "platform/ProgramFolder.h"
+#include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 using namespace ostrelay;
-
-namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QLatin1String(name));
-  if (!child) qWarning("no control %s", name);
-  return child;
-}
-
-QRadioButton* Option3(QWidget& window, int index) {
-  for (QRadioButton* b : window.findChildren<QRadioButton*>(QStringLiteral("Option3")))
-    if (b->property("Index").toInt() == index) return b;
-  return nullptr;
-}
-
-// A click on an option button's circle.
-void ClickOption(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-}  // namespace
 
 class FrmMainTest : public QObject {
   Q_OBJECT
@@ -81,27 +60,27 @@ class FrmMainTest : public QObject {
     QCOMPARE(w->JPEGFlags(), 818);
     QCOMPARE(w->CurrentFileType(), QStringLiteral("jpg"));
     for (const char* box : {"BarChk", "TLChk", "ILChk", "IWMChk", "TWMChk"})
-      QVERIFY2(!Find<QCheckBox>(*w, box)->isChecked(), box);
-    QVERIFY(Find<QCheckBox>(*w, "LabelChk")->isChecked());
-    QVERIFY(Find<QCheckBox>(*w, "EXIFChk")->isChecked());
-    QVERIFY(Find<QRadioButton>(*w, "Option1")->isChecked());
-    QVERIFY(!Find<QRadioButton>(*w, "Option2")->isChecked());
-    QVERIFY(Option3(*w, 1)->isChecked());
-    QCOMPARE(Option3(*w, 1)->text(), QStringLiteral("temp目录下(&T)"));
-    QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 1);
-    QCOMPARE(Find<QListWidget>(*w, "List1")->item(0)->text(), QStringLiteral("shop"));
+      QVERIFY2(!test::Find<QCheckBox>(*w, box)->isChecked(), box);
+    QVERIFY(test::Find<QCheckBox>(*w, "LabelChk")->isChecked());
+    QVERIFY(test::Find<QCheckBox>(*w, "EXIFChk")->isChecked());
+    QVERIFY(test::Find<QRadioButton>(*w, "Option1")->isChecked());
+    QVERIFY(!test::Find<QRadioButton>(*w, "Option2")->isChecked());
+    QVERIFY(test::FindIndexed<QRadioButton>(*w, "Option3", 1)->isChecked());
+    QCOMPARE(test::FindIndexed<QRadioButton>(*w, "Option3", 1)->text(), QStringLiteral("temp目录下(&T)"));
+    QCOMPARE(test::Find<QListWidget>(*w, "List1")->count(), 1);
+    QCOMPARE(test::Find<QListWidget>(*w, "List1")->item(0)->text(), QStringLiteral("shop"));
     QVERIFY(QFileInfo(WorkFolder()).isDir());
-    QCOMPARE(Find<QPushButton>(*w, "Command3")->text(), QStringLiteral("批量添加标记(&B)"));
+    QCOMPARE(test::Find<QPushButton>(*w, "Command3")->text(), QStringLiteral("批量添加标记(&B)"));
     // The logo area shows the program's own picture.
-    QVERIFY(!Find<QLabel>(*w, "PicLogo")->pixmap().isNull());
+    QVERIFY(!test::Find<QLabel>(*w, "PicLogo")->pixmap().isNull());
   }
 
   void marksWhoseSignIsOneAreTicked() {
     settings_.TLSign = 1;
     settings_.BarSign = 2;
     auto w = Open();
-    QVERIFY(Find<QCheckBox>(*w, "TLChk")->isChecked());
-    QVERIFY(!Find<QCheckBox>(*w, "BarChk")->isChecked());
+    QVERIFY(test::Find<QCheckBox>(*w, "TLChk")->isChecked());
+    QVERIFY(!test::Find<QCheckBox>(*w, "BarChk")->isChecked());
   }
 
   void fileTypesChooseTheListedFiles() {
@@ -145,16 +124,16 @@ class FrmMainTest : public QObject {
 
   void labelPanelAddsNavigatesAndDeletes() {
     auto w = Open();
-    auto* txt1 = Find<QLineEdit>(*w, "Txt1");
-    auto* txt2 = Find<QLineEdit>(*w, "Txt2");
-    auto* list = Find<QListWidget>(*w, "List1");
+    auto* txt1 = test::Find<QLineEdit>(*w, "Txt1");
+    auto* txt2 = test::Find<QLineEdit>(*w, "Txt2");
+    auto* list = test::Find<QListWidget>(*w, "List1");
     QTest::keyClicks(txt1, QStringLiteral("shop"));
     // Chinese comes through the input method, as it does for a user.
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("奥斯特雷"));
     QApplication::sendEvent(txt2, &typed);
     QCOMPARE(w->Labels().Txt2(), QStringLiteral("奥斯特雷"));
-    QTest::mouseClick(Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("标签必须以<开始,以>结束"));
     QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("错误"));
@@ -164,26 +143,26 @@ class FrmMainTest : public QObject {
       txt2->selectAll();
       QTest::keyClicks(txt1, QLatin1String(tag));
       QTest::keyClicks(txt2, QLatin1String(value));
-      QTest::mouseClick(Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
+      QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
     }
     QCOMPARE(list->count(), 2);
-    QTest::mouseClick(Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(txt1->text(), QStringLiteral("<a>"));
-    QTest::mouseClick(Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLNext"), Qt::LeftButton);
     QCOMPARE(txt2->text(), QStringLiteral("2"));
-    QTest::mouseClick(Find<QToolButton>(*w, "CmdLPre"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLPre"), Qt::LeftButton);
     QCOMPARE(txt1->text(), QStringLiteral("<a>"));
 
     dialogs_.ClearMessages();
     dialogs_.AnswerNextMessage(MessageAnswer::Ok);
-    QTest::mouseClick(Find<QToolButton>(*w, "CmdLDel"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLDel"), Qt::LeftButton);
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签a吗?"));
     QCOMPARE(list->count(), 1);
     QCOMPARE(txt1->text(), QStringLiteral("<a>"));
 
     dialogs_.ClearMessages();
-    QTest::mouseClick(Find<QPushButton>(*w, "Command10"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command10"), Qt::LeftButton);
     QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("EXIF标签说明"));
   }
 
@@ -196,11 +175,11 @@ class FrmMainTest : public QObject {
     settings_.TLpos = QStringLiteral("9");
     auto w = Open();
     w->SelectFolder(pictures_->path());
-    Find<QCheckBox>(*w, "TLChk")->setChecked(true);
-    QTest::mouseClick(Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
-    QCOMPARE(Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("共有文件 3个,完成 3个,失败0个"));
+    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("共有文件 3个,完成 3个,失败0个"));
     for (int i = 0; i < 3; ++i)
       QVERIFY(QFileInfo::exists(pictures_->filePath(QStringLiteral("temp/p%1.jpg").arg(i))));
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
@@ -216,11 +195,11 @@ class FrmMainTest : public QObject {
     settings_.TLfontsize = 9;
     settings_.TLpos = QStringLiteral("1");
     auto w = Open();
-    Find<QCheckBox>(*w, "TLChk")->setChecked(true);
-    ClickOption(Find<QRadioButton>(*w, "Option2"));
-    ClickOption(Option3(*w, 0));
+    test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    test::ClickMark(test::Find<QRadioButton>(*w, "Option2"));
+    test::ClickMark(test::FindIndexed<QRadioButton>(*w, "Option3", 0));
     dialogs_.AnswerNextOpenFile(picture);
-    QTest::mouseClick(Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     QVERIFY(test::ReadAll(picture).startsWith("BM"));
     QVERIFY(dialogs_.Messages().empty());
   }
@@ -264,8 +243,8 @@ class FrmMainTest : public QObject {
         return window;
       });
     QVERIFY(bars->isEnabled());
-    QVERIFY(Find<QPushButton>(*w, "Command8")->isEnabled());
-    QTest::mouseClick(Find<QPushButton>(*w, "Command8"), Qt::LeftButton);
+    QVERIFY(test::Find<QPushButton>(*w, "Command8")->isEnabled());
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command8"), Qt::LeftButton);
     QPointer<QWidget> barWindow = w->Children().Find(QStringLiteral("FrmBars"));
     QVERIFY(barWindow && barWindow->isVisible());
     w->findChild<QAction*>(QStringLiteral("Mnu_TxtWM"))->trigger();

@@ -16,30 +16,12 @@
 #include "jpeg/FrmJPEG.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/PictureBox.h"
+#include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 using namespace ostrelay;
-
-namespace {
-
-template <typename T>
-T* Find(QWidget& w, const char* name) {
-  return w.findChild<T*>(QLatin1String(name));
-}
-
-QRadioButton* OptGray(QWidget& w, int index) {
-  for (QRadioButton* b : w.findChildren<QRadioButton*>(QStringLiteral("OptGray")))
-    if (b->property("Index").toInt() == index) return b;
-  return nullptr;
-}
-
-void ClickOption(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-}  // namespace
 
 class JpegWindowsTest : public QObject {
   Q_OBJECT
@@ -59,17 +41,17 @@ class JpegWindowsTest : public QObject {
   void opensWithTheDefaultWord() {
     auto d = Open(818);
     QCOMPARE(d->windowTitle(), QStringLiteral("JPEG选项"));
-    QCOMPARE(Find<QLineEdit>(*d, "TxtQuality")->text(), QStringLiteral("50"));
-    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), 50);
-    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->maximum(), 100);
-    QVERIFY(OptGray(*d, 0)->isChecked());
+    QCOMPARE(test::Find<QLineEdit>(*d, "TxtQuality")->text(), QStringLiteral("50"));
+    QCOMPARE(test::Find<QScrollBar>(*d, "HSolQuality")->value(), 50);
+    QCOMPARE(test::Find<QScrollBar>(*d, "HSolQuality")->maximum(), 100);
+    QVERIFY(test::FindIndexed<QRadioButton>(*d, "OptGray", 0)->isChecked());
     for (const char* box : {"ChkHy2", "ChkVy2"}) {
-      QVERIFY(Find<QCheckBox>(*d, box)->isChecked());
-      QVERIFY(Find<QCheckBox>(*d, box)->isEnabled());
+      QVERIFY(test::Find<QCheckBox>(*d, box)->isChecked());
+      QVERIFY(test::Find<QCheckBox>(*d, box)->isEnabled());
     }
-    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 411"));
-    QVERIFY(!Find<QCheckBox>(*d, "ChkAutoDHT")->isEnabled());
-    QCOMPARE(Find<QCheckBox>(*d, "ChkAutoDHT")->text(), QStringLiteral("最优化H&uffman表"));
+    QCOMPARE(test::Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 411"));
+    QVERIFY(!test::Find<QCheckBox>(*d, "ChkAutoDHT")->isEnabled());
+    QCOMPARE(test::Find<QCheckBox>(*d, "ChkAutoDHT")->text(), QStringLiteral("最优化H&uffman表"));
   }
 
   void typedQuality_data() {
@@ -87,46 +69,46 @@ class JpegWindowsTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, bar);
     auto d = Open(818);
-    auto* text = Find<QLineEdit>(*d, "TxtQuality");
+    auto* text = test::Find<QLineEdit>(*d, "TxtQuality");
     text->selectAll();
     text->insert(typed);  // pasted whole
-    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), bar);
+    QCOMPARE(test::Find<QScrollBar>(*d, "HSolQuality")->value(), bar);
     QCOMPARE(text->text(), typed);  // the typed text stays as typed
-    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
     QCOMPARE(flags_, bar | 0x300);  // OK stores the bar, not the text
   }
 
   void greyscaleDisablesSamplingWithoutClearingIt() {
     auto d = Open(818);
-    ClickOption(OptGray(*d, 1));
-    QVERIFY(!Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
-    QVERIFY(Find<QCheckBox>(*d, "ChkHy2")->isChecked());
-    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    test::ClickMark(test::FindIndexed<QRadioButton>(*d, "OptGray", 1));
+    QVERIFY(!test::Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
+    QVERIFY(test::Find<QCheckBox>(*d, "ChkHy2")->isChecked());
+    QTest::mouseClick(test::Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
     QCOMPARE(flags_, 50 | 0x300 | 0x400);
   }
 
   void uncheckingOneHalvingGives422() {
     auto d = Open(818);
-    QTest::mouseClick(Find<QCheckBox>(*d, "ChkVy2"), Qt::LeftButton, {}, QPoint(8, 8));
-    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
-    QTest::mouseClick(Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
-    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 111"));
-    QTest::mouseClick(Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
-    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QCheckBox>(*d, "ChkVy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(test::Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
+    QTest::mouseClick(test::Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(test::Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 111"));
+    QTest::mouseClick(test::Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(test::Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
     QCOMPARE(flags_, 50 | 0x100);
   }
 
   void cancelKeepsAndResetReturnsToTheOpenedWord() {
     auto d = Open(0x400 | 0x100 | 90);
-    QCOMPARE(Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
-    QVERIFY(!Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
-    ClickOption(OptGray(*d, 0));
-    Find<QLineEdit>(*d, "TxtQuality")->setText(QStringLiteral("20"));
-    QTest::mouseClick(Find<QPushButton>(*d, "CmdReset"), Qt::LeftButton);
-    QCOMPARE(Find<QScrollBar>(*d, "HSolQuality")->value(), 90);
-    QVERIFY(OptGray(*d, 1)->isChecked());
-    ClickOption(OptGray(*d, 0));
-    QTest::mouseClick(Find<QPushButton>(*d, "CmdCancel"), Qt::LeftButton);
+    QCOMPARE(test::Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
+    QVERIFY(!test::Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
+    test::ClickMark(test::FindIndexed<QRadioButton>(*d, "OptGray", 0));
+    test::Find<QLineEdit>(*d, "TxtQuality")->setText(QStringLiteral("20"));
+    QTest::mouseClick(test::Find<QPushButton>(*d, "CmdReset"), Qt::LeftButton);
+    QCOMPARE(test::Find<QScrollBar>(*d, "HSolQuality")->value(), 90);
+    QVERIFY(test::FindIndexed<QRadioButton>(*d, "OptGray", 1)->isChecked());
+    test::ClickMark(test::FindIndexed<QRadioButton>(*d, "OptGray", 0));
+    QTest::mouseClick(test::Find<QPushButton>(*d, "CmdCancel"), Qt::LeftButton);
     QCOMPARE(flags_, 0x400 | 0x100 | 90);
     QVERIFY(!d->isVisible());
   }
@@ -153,8 +135,8 @@ class JpegWindowsTest : public QObject {
     main.findChild<QAction*>(QStringLiteral("Mnu_JPEG"))->trigger();
     auto* options = qobject_cast<DlgOption*>(main.Children().Find(QStringLiteral("DlgOption")));
     QVERIFY(options);
-    ClickOption(OptGray(*options, 0));
-    QTest::mouseClick(Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
+    test::ClickMark(test::FindIndexed<QRadioButton>(*options, "OptGray", 0));
+    QTest::mouseClick(test::Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
     QCOMPARE(main.JPEGFlags(), 0x300 | 75);
 
     // ...which the conversion window copies when it opens, and keeps.
@@ -167,15 +149,15 @@ class JpegWindowsTest : public QObject {
                                             QStringLiteral("broken.bmp")}));
     main.SetJPEGFlags(818);
 
-    Find<QListWidget>(*convert, "File1")->setCurrentRow(0);
-    QTest::mouseClick(Find<QPushButton>(*convert, "Command2"), Qt::LeftButton);
+    test::Find<QListWidget>(*convert, "File1")->setCurrentRow(0);
+    QTest::mouseClick(test::Find<QPushButton>(*convert, "Command2"), Qt::LeftButton);
     QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\n"));
     const QString expected = folder.filePath(QStringLiteral("expected.jpg"));
     QVERIFY(SaveJpeg(LoadPicture(folder.filePath(QStringLiteral("a.bmp"))), expected, 0x300 | 75));
     QCOMPARE(test::ReadAll(folder.filePath(QStringLiteral("jpeg/a.jpg"))), test::ReadAll(expected));
 
     log.Clear();
-    QTest::mouseClick(Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
     QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\nb.jpg保存完成\r\n"));
     QVERIFY(dialogs.Messages().empty());
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("jpeg/b.jpg"))));

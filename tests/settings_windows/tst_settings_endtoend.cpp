@@ -15,7 +15,7 @@
 #include "settings_windows/ImageMarkWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
-#include "SettingsTestSupport.h"
+#include "support/Controls.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;

@@ -12,7 +12,7 @@
 #include "settings_windows/MarkEdits.h"
 #include "settings_windows/PositionFrame.h"
 #include "support/ScriptedDialogs.h"
-#include "SettingsTestSupport.h"
+#include "support/Controls.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;

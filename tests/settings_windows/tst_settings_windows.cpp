@@ -17,7 +17,7 @@
 #include "settings_windows/TextMarkWindow.h"
 #include "shell/FrmPic.h"
 #include "support/ScriptedDialogs.h"
-#include "SettingsTestSupport.h"
+#include "support/Controls.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;

@@ -7,22 +7,12 @@
 
 #include "platform/ProgramFolder.h"
 #include "shell/FrmAbout.h"
+#include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 using namespace ostrelay;
-
-namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QLatin1String(name));
-  if (!child) qWarning("no control %s", name);
-  return child;
-}
-
-}  // namespace
 
 class FrmAboutTest : public QObject {
   Q_OBJECT
@@ -52,20 +42,20 @@ class FrmAboutTest : public QObject {
   void showsTheProgramAndTheLog() {
     auto w = Open();
     QCOMPARE(w->windowTitle(), QStringLiteral("关于Ostrelay"));
-    QCOMPARE(Find<QLabel>(*w, "Label1")->text(), QStringLiteral("tst_shell_frmabout"));
-    QCOMPARE(Find<QLabel>(*w, "Label2")->text(), QStringLiteral("Version %1.%2").arg(PROJECT_MAJOR).arg(PROJECT_MINOR));
-    QVERIFY(!Find<QLabel>(*w, "Label3")->text().isEmpty());
-    QCOMPARE(Find<QPlainTextEdit>(*w, "Text1")->toPlainText(), QStringLiteral("10:00:00 a.jpg 保存完成\n"));
-    QTest::mouseClick(Find<QPushButton>(*w, "Command1"), Qt::LeftButton);
+    QCOMPARE(test::Find<QLabel>(*w, "Label1")->text(), QStringLiteral("tst_shell_frmabout"));
+    QCOMPARE(test::Find<QLabel>(*w, "Label2")->text(), QStringLiteral("Version %1.%2").arg(PROJECT_MAJOR).arg(PROJECT_MINOR));
+    QVERIFY(!test::Find<QLabel>(*w, "Label3")->text().isEmpty());
+    QCOMPARE(test::Find<QPlainTextEdit>(*w, "Text1")->toPlainText(), QStringLiteral("10:00:00 a.jpg 保存完成\n"));
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command1"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
   }
 
   void savesTheBoxToTheDatedFile() {
     auto w = Open();
-    auto* text1 = Find<QPlainTextEdit>(*w, "Text1");
+    auto* text1 = test::Find<QPlainTextEdit>(*w, "Text1");
     text1->moveCursor(QTextCursor::End);
     QTest::keyClicks(text1, QStringLiteral("typed"));
-    QTest::mouseClick(Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     const QString path = ProgramFolder() + QStringLiteral("/12_7.log");
     QCOMPARE(test::ReadAll(path), QStringLiteral("10:00:00 a.jpg 保存完成\r\ntyped\r\n").toUtf8());
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
@@ -80,20 +70,20 @@ class FrmAboutTest : public QObject {
     // The dated name is taken by a folder: the file cannot be written.
     QDir().mkpath(ProgramFolder() + QStringLiteral("/12_7.log"));
     auto w = Open();
-    QTest::mouseClick(Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     QVERIFY(dialogs_.Messages().empty());
     QVERIFY(w->isVisible());
   }
 
   void clearEmptiesTheRunLog() {
     auto w = Open();
-    QTest::mouseClick(Find<QPushButton>(*w, "Command4"), Qt::LeftButton);
-    QVERIFY(Find<QPlainTextEdit>(*w, "Text1")->toPlainText().isEmpty());
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command4"), Qt::LeftButton);
+    QVERIFY(test::Find<QPlainTextEdit>(*w, "Text1")->toPlainText().isEmpty());
     QVERIFY(log_.Text().isEmpty());
     log_.AppendLine(QStringLiteral("later"));
     auto again = Open();
-    QCOMPARE(Find<QPlainTextEdit>(*again, "Text1")->toPlainText(), QStringLiteral("later\n"));
-    QTest::mouseClick(Find<QPushButton>(*again, "Command3"), Qt::LeftButton);
+    QCOMPARE(test::Find<QPlainTextEdit>(*again, "Text1")->toPlainText(), QStringLiteral("later\n"));
+    QTest::mouseClick(test::Find<QPushButton>(*again, "Command3"), Qt::LeftButton);
     QVERIFY(!again->isVisible());
   }
 };

@@ -24,6 +24,7 @@
 #include "jpeg/JpegEncoder.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
+#include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
@@ -32,19 +33,8 @@ using namespace ostrelay;
 
 namespace {
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QLatin1String(name));
-  if (!child) qWarning("no control %s", name);
-  return child;
-}
-
 void Click(QWidget& window, const char* button) {
-  QTest::mouseClick(Find<QAbstractButton>(window, button), Qt::LeftButton);
-}
-
-void ClickOption(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  QTest::mouseClick(test::Find<QAbstractButton>(window, button), Qt::LeftButton);
 }
 
 void Type(QWidget* box, const QString& text) {
@@ -97,23 +87,23 @@ class ToolWindowsTest : public QObject {
     main_->SetJPEGFlags(90 | JpegFlag::kHorizontal2);
     QWidget& w = Open("Mnu_ReSize", "FrmResize");
     QCOMPARE(w.windowTitle(), QStringLiteral("图片批量修改尺寸"));
-    QVERIFY(Find<QRadioButton>(w, "Option1")->isChecked());
-    QVERIFY(!Find<QLineEdit>(w, "Text2")->isEnabled());
+    QVERIFY(test::Find<QRadioButton>(w, "Option1")->isChecked());
+    QVERIFY(!test::Find<QLineEdit>(w, "Text2")->isEnabled());
 
     dialogs_.AnswerNextFolder(pictures_->path());
     Click(w, "Command1");
-    QCOMPARE(Find<QComboBox>(w, "Combo1")->currentText(), pictures_->path());
-    QCOMPARE(Find<QListWidget>(w, "File1")->count(), 3);
+    QCOMPARE(test::Find<QComboBox>(w, "Combo1")->currentText(), pictures_->path());
+    QCOMPARE(test::Find<QListWidget>(w, "File1")->count(), 3);
 
-    ClickOption(Find<QRadioButton>(w, "Option2"));
-    QVERIFY(Find<QLineEdit>(w, "Text2")->isEnabled());
-    QVERIFY(!Find<QLineEdit>(w, "Text1")->isEnabled());
-    QTest::keyClicks(Find<QLineEdit>(w, "Text2"), QStringLiteral("600"));
-    QTest::keyClicks(Find<QLineEdit>(w, "Text3"), QStringLiteral("600"));
+    test::ClickMark(test::Find<QRadioButton>(w, "Option2"));
+    QVERIFY(test::Find<QLineEdit>(w, "Text2")->isEnabled());
+    QVERIFY(!test::Find<QLineEdit>(w, "Text1")->isEnabled());
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text2"), QStringLiteral("600"));
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("600"));
     // Only "." "/" the digits and ":" reach the boxes; Backspace is refused too.
-    QTest::keyClick(Find<QLineEdit>(w, "Text3"), Qt::Key_Backspace);
-    QTest::keyClicks(Find<QLineEdit>(w, "Text3"), QStringLiteral("x"));
-    QCOMPARE(Find<QLineEdit>(w, "Text3")->text(), QStringLiteral("600"));
+    QTest::keyClick(test::Find<QLineEdit>(w, "Text3"), Qt::Key_Backspace);
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("x"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text3")->text(), QStringLiteral("600"));
     QCOMPARE(dialogs_.Messages().size(), size_t(2));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("只能输入数字"));
 
@@ -138,10 +128,10 @@ class ToolWindowsTest : public QObject {
 
     QVERIFY(test::WriteJpeg(test::NoisyPicture(600, 400), Picture(QStringLiteral("a.jpg")), 90));
     const QByteArray before = test::ReadAll(Picture(QStringLiteral("a.jpg")));
-    Find<QComboBox>(w, "Combo1")->setEditText(pictures_->path());
-    Find<QComboBox>(w, "Combo1")->activated(0);
-    Find<QListWidget>(w, "File1")->setCurrentRow(0);
-    QTest::keyClicks(Find<QLineEdit>(w, "Text1"), QStringLiteral("0"));
+    test::Find<QComboBox>(w, "Combo1")->setEditText(pictures_->path());
+    test::Find<QComboBox>(w, "Combo1")->activated(0);
+    test::Find<QListWidget>(w, "File1")->setCurrentRow(0);
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text1"), QStringLiteral("0"));
     Click(w, "Command3");
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("请输入大于0的目标文件大小(K)"));
     QCOMPARE(test::ReadAll(Picture(QStringLiteral("a.jpg"))), before);
@@ -154,25 +144,25 @@ class ToolWindowsTest : public QObject {
     main_->SelectFolder(pictures_->path());
     QWidget& w = Open("Mnu_NameChanged", "FormNameChanged");
     QCOMPARE(w.windowTitle(), QStringLiteral("批量更名FIF文件"));
-    QCOMPARE(Find<QListWidget>(w, "File1")->count(), 12);
+    QCOMPARE(test::Find<QListWidget>(w, "File1")->count(), 12);
     Click(w, "Check1");
-    QCOMPARE(Find<QLineEdit>(w, "Text1")->text(), QStringLiteral("fif"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text1")->text(), QStringLiteral("fif"));
     Click(w, "Check1");
-    QCOMPARE(Find<QLineEdit>(w, "Text1")->text(), QString());
-    QTest::keyClicks(Find<QLineEdit>(w, "Text1"), QStringLiteral("img"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text1")->text(), QString());
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text1"), QStringLiteral("img"));
     Click(w, "Command1");
 
     const QStringList names = Names(pictures_->path());
     QCOMPARE(names.size(), 12);
     QCOMPARE(names.first(), QStringLiteral("img01.jpg"));
     QCOMPARE(names.last(), QStringLiteral("img12.jpg"));
-    QCOMPARE(Find<QProgressBar>(w, "ProBar")->value(), 12);
-    QCOMPARE(Find<QLabel>(w, "Panel2")->text(), QStringLiteral("完成"));
+    QCOMPARE(test::Find<QProgressBar>(w, "ProBar")->value(), 12);
+    QCOMPARE(test::Find<QLabel>(w, "Panel2")->text(), QStringLiteral("完成"));
     QCOMPARE(log_.Text(), QStringLiteral("10:15:30  文件夹 (%1) 更名完成\r\nearlier\r\n").arg(pictures_->path()));
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("任务完成"));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("任务完成"));
     QCOMPARE(main_->FileNames().first(), QStringLiteral("img01.jpg"));
-    QCOMPARE(Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("img01.jpg"));
+    QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("img01.jpg"));
 
     // Opening the resize tool closes this one.
     QPointer<QWidget> rename(&w);
@@ -196,27 +186,27 @@ class ToolWindowsTest : public QObject {
     test::WriteAll(other.filePath(QStringLiteral("z.gif")), "x");
     dialogs_.AnswerNextFolder(other.path());
     Click(w, "Image1");
-    QCOMPARE(Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("z.gif"));
-    auto* combo = Find<QComboBox>(w, "Combo1");
+    QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("z.gif"));
+    auto* combo = test::Find<QComboBox>(w, "Combo1");
     combo->setCurrentIndex(0);
     combo->activated(0);
-    QCOMPARE(Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("a.jpg"));
+    QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("a.jpg"));
   }
 
   void textToPictureWritesPages() {
     QWidget& w = Open("Mnu_t2p", "Form1");
     QCOMPARE(w.windowTitle(), QStringLiteral("Duv2Ivu"));
-    QCOMPARE(Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
-    QCOMPARE(Find<QLineEdit>(w, "Text8")->text(), QStringLiteral("600"));
-    QCOMPARE(Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("248"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text8")->text(), QStringLiteral("600"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("248"));
     Click(w, "Command9");
-    QCOMPARE(Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("14"));
-    QCOMPARE(Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("266"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("14"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("266"));
     Click(w, "Command10");
     // Backspace and letters are dropped without a word.
-    QTest::keyClick(Find<QLineEdit>(w, "Text7"), Qt::Key_Backspace);
-    QTest::keyClicks(Find<QLineEdit>(w, "Text7"), QStringLiteral("a"));
-    QCOMPARE(Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
+    QTest::keyClick(test::Find<QLineEdit>(w, "Text7"), Qt::Key_Backspace);
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text7"), QStringLiteral("a"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
     QVERIFY(dialogs_.Messages().empty());
 
     QGuiApplication::clipboard()->clear();
@@ -239,14 +229,14 @@ class ToolWindowsTest : public QObject {
     test::WriteAll(notes, ToAnsi(QStringLiteral("甲\r\n\r\n乙\r\n")));
     dialogs_.AnswerNextOpenFile(notes);
     Click(w, "Command4");
-    QCOMPARE(Find<QTextEdit>(w, "Text1")->toPlainText(), QStringLiteral("甲\n\n乙\n"));
+    QCOMPARE(test::Find<QTextEdit>(w, "Text1")->toPlainText(), QStringLiteral("甲\n\n乙\n"));
     QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/notes")), QStringList{QStringLiteral("1.jpg")});
 
     // A later conversion takes the name from Text4 again.
-    auto* text4 = Find<QLineEdit>(w, "Text4");
+    auto* text4 = test::Find<QLineEdit>(w, "Text4");
     text4->clear();
     Type(text4, QStringLiteral("第二篇"));
-    QCOMPARE(Find<QLineEdit>(w, "Text2")->text(), QStringLiteral("第二篇"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text2")->text(), QStringLiteral("第二篇"));
     Click(w, "Command1");
     QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/第二篇")), QStringList{QStringLiteral("1.jpg")});
 
@@ -259,7 +249,7 @@ class ToolWindowsTest : public QObject {
 
   void linesPerPageStayAtLeastOne() {
     QWidget& w = Open("Mnu_t2p", "Form1");
-    auto* text7 = Find<QLineEdit>(w, "Text7");
+    auto* text7 = test::Find<QLineEdit>(w, "Text7");
     text7->selectAll();
     QTest::keyClicks(text7, QStringLiteral("0"));
     QCOMPARE(text7->text(), QStringLiteral("1"));
@@ -268,7 +258,7 @@ class ToolWindowsTest : public QObject {
     Click(w, "Command10");
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("该值必须大于1"));
     QCOMPARE(text7->text(), QStringLiteral("1"));
-    QCOMPARE(Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("32"));
+    QCOMPARE(test::Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("32"));
   }
 };
 

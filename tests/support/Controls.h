@@ -1,6 +1,6 @@
 #pragma once
 
-// Finding and working the controls of the settings windows as a user would.
+// Finding and working the controls of the windows as a user would.
 
 #include <QAbstractButton>
 #include <QApplication>
