@@ -281,6 +281,21 @@ TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
   EXPECT_EQ(Out(QStringLiteral("c.jpg")).size(), QSize(30, 30));
 }
 
+TEST_F(MarkingRunTest, AnOutputFolderThatCannotBeMadeFailsEveryPictureAndDamagesNone) {
+  const QString a = Picture(QStringLiteral("a.jpg"), test::SolidImage(30, 30, kGrey));
+  const QByteArray before = ReadAll(a);
+  // A file named "temp" stands where the output folder should be.
+  test::WriteAll(folder_ + QStringLiteral("/temp"), "not a folder");
+  List(FileTypes()[0].pattern);
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("x"));
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 0个,失败1个"));
+  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(ReadAll(a), before);
+  EXPECT_EQ(ReadAll(folder_ + QStringLiteral("/temp")), QByteArray("not a folder"));
+}
+
 TEST_F(MarkingRunTest, TheSingleRunMarksTheChosenPictureOnly) {
   const QString a = Picture(QStringLiteral("a.jpg"), test::SolidImage(30, 30, kGrey));
   Picture(QStringLiteral("b.jpg"), test::SolidImage(30, 30, kGrey));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include "app/FrmMain.h"
+#include "app/Startup.h"
 #include "platform/ProgramFolder.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
@@ -230,6 +232,12 @@ class FrmMainTest : public QObject {
     QCOMPARE(desktop_.opened[0], HomePageUrl());
     QVERIFY(desktop_.opened[2].isLocalFile());
     QVERIFY(desktop_.opened[2].toLocalFile().endsWith(QStringLiteral("help/index.html")));
+  }
+
+  void qtsOwnTextsAreInChinese() {
+    InstallChineseTranslations(*QCoreApplication::instance());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
   }
 
   void oneWindowOfAGroupAtATime() {
