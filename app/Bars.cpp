@@ -15,16 +15,18 @@ void DrawBarText(DrawingContext& ctx, const MarkSettings& s, const QString& text
   ctx.canvas.DrawText(x, y, s.BarFontColor, AnsiLeft(text, length));
 }
 
-void DrawTopBar(DrawingContext& ctx, const MarkSettings& s, int16_t length, int barHeight) {
+void DrawTopBar(DrawingContext& ctx, const MarkSettings& s, const QString& text, int16_t length,
+                int barHeight) {
   ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, s.BarColor);
-  DrawBarText(ctx, s, s.strBar1, length, kTopBarTextY);
+  DrawBarText(ctx, s, text, length, kTopBarTextY);
 }
 
-void DrawBottomBar(DrawingContext& ctx, const MarkSettings& s, int16_t length, int barHeight) {
+void DrawBottomBar(DrawingContext& ctx, const MarkSettings& s, const QString& text,
+                   int16_t length, int barHeight) {
   const int top = ctx.canvas.Height() - barHeight;
   ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), s.BarColor);
   // The bottom bar's text starts at the bar's top edge.
-  DrawBarText(ctx, s, s.strBar2, length, top);
+  DrawBarText(ctx, s, text, length, top);
 }
 
 }  // namespace
@@ -45,33 +47,48 @@ bool DrawBars(DrawingContext& ctx, const MarkSettings& s, const QString& folder,
   const bool top = s.Barnum == 1 || s.Barnum == 3;
   const bool bottom = s.Barnum == 2 || s.Barnum == 3;
   if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
-  const std::optional<int16_t> topLength = AnsiByteLength(s.strBar1);
-  const std::optional<int16_t> bottomLength = AnsiByteLength(s.strBar2);
-  if (!topLength || !bottomLength) return false;
+  QImage picture = LoadPicture(folder + QLatin1Char('/') + name);
+  if (picture.isNull()) {
+    // As a failed load into a surface: the canvas holds no earlier picture.
+    if (s.BarStyle == 2) ctx.canvas.Clear();
+    return false;
+  }
+  if (!DrawBarsOnto(ctx, s, s.strBar1, s.strBar2, picture)) return false;
+  ctx.canvas.TakePicture(std::move(picture));
+  return true;
+}
+
+bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& topText,
+                  const QString& bottomText, QImage& picture) {
+  const bool top = s.Barnum == 1 || s.Barnum == 3;
+  const bool bottom = s.Barnum == 2 || s.Barnum == 3;
+  if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
+  const std::optional<int16_t> topLength = AnsiByteLength(topText);
+  const std::optional<int16_t> bottomLength = AnsiByteLength(bottomText);
+  if (!topLength || !bottomLength || picture.isNull()) return false;
 
   const FontSpec font = s.BarFont();
   ctx.canvas.SetFont(MakeFont(font));
   // The label takes the bar's face and size only; its style flags stay as the last text mark
   // left them. Its height is measured on the top text even when only the bottom bar is drawn.
   ctx.label.SetFaceAndSize(font.name, font.sizePt);
-  ctx.label.SetCaption(s.strBar1);
+  ctx.label.SetCaption(topText);
   const int barHeight =
       static_cast<int>(RoundHalfEven(TwipsToPixels(ctx.label.HeightTwips() + kBarExtraTwips)));
 
-  const QString path = folder + QLatin1Char('/') + name;
   if (s.BarStyle == 1) {
     // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
-    if (!ctx.blendCanvas.Load(path)) return false;
-    const QImage& picture = ctx.blendCanvas.Image();
     const int bars = top && bottom ? 2 : 1;
-    ctx.canvas.SetPicture(QImage());
+    ctx.canvas.Clear();
     ctx.canvas.Resize(picture.width(), picture.height() + bars * barHeight);
     ctx.canvas.DrawImage(0, top ? barHeight : 0, picture);
-  } else if (!ctx.canvas.Load(path)) {
-    return false;
+    picture = QImage();  // the unbarred picture is drawn and no longer needed
+  } else {
+    ctx.canvas.TakePicture(std::move(picture));
   }
-  if (top) DrawTopBar(ctx, s, *topLength, barHeight);
-  if (bottom) DrawBottomBar(ctx, s, *bottomLength, barHeight);
+  if (top) DrawTopBar(ctx, s, topText, *topLength, barHeight);
+  if (bottom) DrawBottomBar(ctx, s, bottomText, *bottomLength, barHeight);
+  picture = ctx.canvas.ReleasePicture();
   return true;
 }
 

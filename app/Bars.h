@@ -24,4 +24,10 @@ int BarTextX(const QString& barFontPos, int canvasWidth, int textWidth);
 bool DrawBars(DrawingContext& ctx, const MarkSettings& settings, const QString& folder,
               const QString& name);
 
+// The same on a picture in memory, with the bar texts given (their labels filled): `picture`
+// becomes the barred picture, without a copy of its pixels. False, with `picture` as it was,
+// when nothing was drawn.
+bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& settings, const QString& topText,
+                  const QString& bottomText, QImage& picture);
+
 }  // namespace ostrelay

@@ -1,12 +1,14 @@
 #include "app/MarkingRun.h"
 
-#include "app/Bars.h"
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
 #include "platform/FileOps.h"
-#include "platform/Gbk.h"
+#include "platform/InOrder.h"
+#include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Units.h"
-#include "render/ImageMark.h"
-#include "render/TextMark.h"
 
 namespace ostrelay {
 
@@ -17,6 +19,41 @@ std::optional<int16_t> PositionCode(const QString& stored) {
   return ToInt16(value);
 }
 
+namespace {
+
+template <typename F>
+auto Timed(const StepObserver& observer, const char* step, F&& work) {
+  if (!observer) return work();
+  const auto start = std::chrono::steady_clock::now();
+  struct Report {
+    const StepObserver& observer;
+    const char* step;
+    std::chrono::steady_clock::time_point start;
+    ~Report() { observer(step, std::chrono::steady_clock::now() - start); }
+  } report{observer, step, start};
+  return work();
+}
+
+}  // namespace
+
+// One batch from its start to its end.
+class MarkingRun::Batch {
+ public:
+  Batch(const RunInputs& in, const MarkSettings& settings, CustomLabels labels)
+      : inputs(in), engine(settings, in.checks, MarkOrder::Batch), customLabels(std::move(labels)) {}
+
+  RunInputs inputs;
+  MarkEngine engine;
+  CustomLabels customLabels;
+  int finished = 0;  // pictures written or failed
+};
+
+// One picture, marked and encoded, with the messages its steps left for the user.
+struct MarkingRun::Marked {
+  EncodedPicture picture;
+  QStringList refusals;
+};
+
 MarkingRun::MarkingRun(MarkSettings& settings, LabelPanel& labels, RunLog& log, Dialogs& dialogs,
                        RunView& view, Tray& tray, const Clock& clock)
     : settings_(settings),
@@ -25,8 +62,10 @@ MarkingRun::MarkingRun(MarkSettings& settings, LabelPanel& labels, RunLog& log, 
       view_(view),
       tray_(tray),
       clock_(clock),
-      output_(ctx_, log, dialogs, clock),
+      output_(log, dialogs, clock),
       settingsPath_(SettingsFilePath()) {}
+
+MarkingRun::~MarkingRun() = default;
 
 void MarkingRun::SetDefaultLogo(const QImage& picture) {
   defaultLogo_ = picture;
@@ -40,113 +79,39 @@ QString MarkingRun::ProgressText(int fileCount) const {
       .arg(output_.FailCount);
 }
 
-void MarkingRun::RestoreTexts(const MarkTexts& saved) {
-  settings_.strBar1 = saved.bar1;
-  settings_.strBar2 = saved.bar2;
-  settings_.TLStr = saved.textLogo;
-  settings_.TxtWMstr = saved.textWatermark;
-}
-
 void MarkingRun::EndTray() {
   tray_.RemoveTrayIcon();
   view_.ShowMainWindow();
 }
 
-template <typename F>
-void MarkingRun::Timed(const char* step, F&& work) {
-  if (!stepObserver_) {
-    work();
-    return;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  stepObserver_(step, std::chrono::steady_clock::now() - start);
-}
-
-void MarkingRun::TextLogoStep(const QString& work) {
-  const MarkSettings& s = settings_;
-  SetUpTextMark(ctx_, s.TLStr, s.TextLogoFont());
-  ctx_.canvas.Load(work);
-  const std::optional<int16_t> code = PositionCode(s.TLpos);
-  if (code && textLogoLength_)
-    DrawTextMark(ctx_, work, s.TLx, s.TLy, *code, s.TLcolor, *textLogoLength_, s.TLStr);
-}
-
-void MarkingRun::ImageWatermarkStep(const QString& work, const QString& source) {
-  const MarkSettings& s = settings_;
-  if (const std::optional<int16_t> code = PositionCode(s.ImgWMpos))
-    DrawImageMark(ctx_, dialogs_, work, s.ImgWMfilename, s.ImgWMx, s.ImgWMy, *code, s.ImgWMmaskcolor);
-  // Blended over the unmarked picture: whatever the working copy holds by now comes out at the
-  // watermark's strength, earlier marks included.
-  ctx_.canvas.Load(source);
-  BlendMarkedCopy(ctx_, work, s.ImgWMblend);
-}
-
-void MarkingRun::TextWatermarkStep(const QString& work, const QString& source) {
-  const MarkSettings& s = settings_;
-  SetUpTextMark(ctx_, s.TxtWMstr, s.TextWatermarkFont());
-  ctx_.canvas.Load(work);
-  const std::optional<int16_t> code = PositionCode(s.TxtWMpos);
-  if (code && textWatermarkLength_)
-    DrawTextMark(ctx_, work, s.TxtWMx, s.TxtWMy, *code, s.TxtWMcolor, *textWatermarkLength_,
-                 s.TxtWMstr);
-  ctx_.canvas.Load(source);
-  BlendMarkedCopy(ctx_, work, s.TxtWMblend);
-}
-
-void MarkingRun::ImageLogoStep(const QString& work) {
-  const MarkSettings& s = settings_;
-  if (const std::optional<int16_t> code = PositionCode(s.ILPos))
-    DrawImageMark(ctx_, dialogs_, work, s.ILFileName, s.ILX, s.ILY, *code, s.ILMaskColor);
-}
-
-void MarkingRun::BarsStep(const QString& work, const QString& name) {
-  // Bars that draw nothing (a style or bar count never set) leave the working copy alone, so
-  // that no picture is saved with what the canvas held from an earlier one.
-  if (DrawBars(ctx_, settings_, WorkFolder(), name)) ctx_.canvas.SaveBmp(work, Durability::Scratch);
-}
-
-bool MarkingRun::MarkPicture(const RunInputs& in, Order order, const QString& folder,
-                             const QString& name) {
+MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs& in,
+                                       const CustomLabels& labels, const QString& folder,
+                                       const QString& name) const {
   const QString source = folder + QLatin1Char('/') + name;
-  const QString work = WorkFolder() + QLatin1Char('/') + name;
-  Timed("copy", [&] {
-    CreateFolder(WorkFolder());
-    CopyFileOver(source, work, Durability::Scratch);
-  });
-
-  Timed("labels", [&] {
-    MarkSettings& s = settings_;
-    ApplyLabels(source, s.strBar1, labels_, in.labels);
-    ApplyLabels(source, s.strBar2, labels_, in.labels);
-    ApplyLabels(source, s.TLStr, labels_, in.labels);
-    textLogoLength_ = AnsiByteLength(s.TLStr);
-    ApplyLabels(source, s.TxtWMstr, labels_, in.labels);
-    textWatermarkLength_ = AnsiByteLength(s.TxtWMstr);
-  });
-  Timed("copy", [&] { CopyFileOver(source, work, Durability::Scratch); });
-
-  const MarkChecks& c = in.checks;
-  bool drawn = false;
-  auto step = [this, &drawn](bool ticked, const char* name, auto&& run) {
-    if (!ticked) return;
-    Timed(name, run);
-    drawn = true;
-  };
-  step(c.textLogo, "text logo", [&] { TextLogoStep(work); });
-  if (order == Order::Batch) {
-    step(c.imageWatermark, "image watermark", [&] { ImageWatermarkStep(work, source); });
-    step(c.textWatermark, "text watermark", [&] { TextWatermarkStep(work, source); });
-  } else {
-    step(c.textWatermark, "text watermark", [&] { TextWatermarkStep(work, source); });
-    step(c.imageWatermark, "image watermark", [&] { ImageWatermarkStep(work, source); });
+  try {
+    QImage picture = Timed(stepObserver_, "read", [&] { return LoadPicture(source); });
+    const MarkSettings& s = engine.Settings();
+    MarkTexts texts{s.strBar1, s.strBar2, s.TLStr, s.TxtWMstr};
+    Timed(stepObserver_, "labels", [&] {
+      std::optional<ExifLabelValues> exif;
+      if (in.labels.exif) exif = ReadExifLabelValues(source);
+      for (QString* text : {&texts.bar1, &texts.bar2, &texts.textLogo, &texts.textWatermark}) {
+        if (in.labels.custom) ApplyCustomLabels(*text, labels);
+        if (exif) ApplyExifLabels(*text, *exif);
+      }
+    });
+    MarkEngine::Marked marked = engine.Mark(std::move(picture), texts, stepObserver_);
+    EncodedPicture encoded =
+        Timed(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+    return {std::move(encoded), std::move(marked.refusals)};
+  } catch (const std::bad_alloc&) {
+    // Too big for the memory at hand: this picture fails alone.
+    return {};
   }
-  step(c.imageLogo, "image logo", [&] { ImageLogoStep(work); });
-  step(c.bar, "bars", [&] { BarsStep(work, name); });
-  return drawn;
 }
 
-void MarkingRun::RunBatch(const RunInputs& in) {
+std::unique_ptr<MarkingRun::Batch> MarkingRun::BeginBatch(const RunInputs& in) {
+  stop_ = false;
   SaveMarkSettings(settings_, in.checks, settingsPath_);
   if (tray_.AddTrayIcon()) {
     tray_.FindTrayMenu();
@@ -155,46 +120,78 @@ void MarkingRun::RunBatch(const RunInputs& in) {
   view_.ShowStatus(QString());
   output_.DoneCount = 0;
   output_.FailCount = 0;
-  const MarkTexts saved{settings_.strBar1, settings_.strBar2, settings_.TLStr, settings_.TxtWMstr};
+  view_.ShowStatus(ProgressText(static_cast<int>(in.pictures.names.size())));
+  CustomLabels labels = in.customLabels ? *in.customLabels
+                        : in.labels.custom ? TakeCustomLabels(labels_)
+                                           : CustomLabels();
+  return std::make_unique<Batch>(in, settings_, std::move(labels));
+}
+
+void MarkingRun::WorkBatch(Batch& batch) {
+  const RunInputs& in = batch.inputs;
   const int count = static_cast<int>(in.pictures.names.size());
-  view_.ShowStatus(ProgressText(count));
+  // With nothing ticked there is nothing to draw: the run ends before the first picture.
+  if (count == 0 || !batch.engine.AnyTicked()) return;
+  const int jobs = in.jobs > 0 ? in.jobs : QThread::idealThreadCount();
+  RunInOrder<Marked>(
+      count, jobs, stop_,
+      [&](int i) { return MarkOne(batch.engine, in, batch.customLabels, in.pictures.folder, in.pictures.names[i]); },
+      [&](int i, Marked& marked) {
+        for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
+        Timed(stepObserver_, "write", [&] {
+          output_.WritePicture(in.output, in.pictures.folder, in.pictures.names[i], marked.picture);
+        });
+        batch.finished = i + 1;
+        view_.ShowStatus(ProgressText(count));
+        view_.ShowProgress(batch.finished, count);
+      });
+}
 
-  for (const QString& name : in.pictures.names) {
-    const bool drawn = MarkPicture(in, Order::Batch, in.pictures.folder, name);
-    RestoreTexts(saved);
-    if (!drawn) {
-      EndTray();
-      return;
-    }
-    Timed("output", [&] {
-      output_.WritePicture(in.output, in.pictures.folder, name,
-                           WorkFolder() + QLatin1Char('/') + name);
-    });
-    view_.ShowStatus(ProgressText(count));
-  }
-
-  ctx_.markHolder.SetPicture(defaultLogo_);
+void MarkingRun::EndBatch(Batch& batch) {
+  const int count = static_cast<int>(batch.inputs.pictures.names.size());
   EndTray();
-  dialogs_.Message(QStringLiteral("任务已完成！") + GeneralDateTime(clock_.Now()),
-                   QStringLiteral("任务完成"));
+  if (count > 0 && !batch.engine.AnyTicked()) return;  // ended without a word, as it began
+  const QString when = GeneralDateTime(clock_.Now());
+  if (batch.finished < count) {
+    dialogs_.Message(QStringLiteral("任务已停止！完成 %1个,失败%2个,未处理%3个。")
+                             .arg(output_.DoneCount)
+                             .arg(output_.FailCount)
+                             .arg(count - batch.finished) +
+                         when,
+                     QStringLiteral("任务停止"));
+  } else {
+    dialogs_.Message(QStringLiteral("任务已完成！") + when, QStringLiteral("任务完成"));
+  }
+}
+
+void MarkingRun::RunBatch(const RunInputs& in) {
+  const std::unique_ptr<Batch> batch = BeginBatch(in);
+  WorkBatch(*batch);
+  EndBatch(*batch);
 }
 
 void MarkingRun::RunSingle(const RunInputs& in) {
   view_.ShowStatus(QString());
   SaveMarkSettings(settings_, in.checks, settingsPath_);
-  const MarkTexts saved{settings_.strBar1, settings_.strBar2, settings_.TLStr, settings_.TxtWMstr};
   const std::optional<QString> chosen =
       dialogs_.OpenFile(QString(), QStringLiteral("JEPG文件|*.jpg"), in.pictures.folder);
   // Cancelled: nothing to mark and nothing is written.
   if (!chosen || chosen->isEmpty()) return;
 
+  const MarkEngine engine(settings_, in.checks, MarkOrder::Single);
+  if (!engine.AnyTicked()) return;
+  const CustomLabels labels = in.customLabels ? *in.customLabels
+                              : in.labels.custom ? TakeCustomLabels(labels_)
+                                                 : CustomLabels();
   const QString name = FileNameOf(*chosen);
   const QString folder = FolderOf(*chosen);
-  const bool drawn = MarkPicture(in, Order::Single, folder, name);
-  RestoreTexts(saved);
-  if (!drawn) return;
-  output_.WritePicture(in.output, folder, name, WorkFolder() + QLatin1Char('/') + name);
-  ctx_.markHolder.SetPicture(defaultLogo_);
+  Marked marked = MarkOne(engine, in, labels, folder, name);
+  for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
+  const int failedBefore = output_.FailCount;
+  output_.WritePicture(in.output, folder, name, marked.picture);
+  view_.ShowStatus(output_.FailCount == failedBefore
+                       ? QStringLiteral("已添加标记：") + QDir::toNativeSeparators(*chosen)
+                       : QStringLiteral("添加标记失败：") + QDir::toNativeSeparators(*chosen));
 }
 
 }  // namespace ostrelay

@@ -2,10 +2,11 @@
 
 #include <QImage>
 #include <QString>
-#include <chrono>
-#include <functional>
+#include <atomic>
+#include <memory>
 #include <optional>
 
+#include "app/MarkEngine.h"
 #include "app/MarkSettings.h"
 #include "app/PictureList.h"
 #include "app/PictureOutput.h"
@@ -25,28 +26,50 @@ struct RunInputs {
   PictureList pictures;    // the file list: its folder and entries in list order (batch run)
   OutputOptions output;    // format, place and JPEG options
   LabelSwitches labels;    // "使用自定义标签(&L)", "使用EXIF标签(&E)"
+  int jobs = 0;            // pictures marked at once; 0 or less: one per processor core
+  // The custom labels, when the caller has read them already (a window reads them on its own
+  // thread); otherwise the run reads them from the label panel when it starts.
+  std::optional<CustomLabels> customLabels;
 };
 
 // What the run shows besides message boxes: the status text and the main window's visibility.
+// ShowStatus and ShowProgress come from the thread that works the run.
 class RunView {
  public:
   virtual ~RunView() = default;
-  // The first panel of the status bar; shown at once, the run does not return to the event loop.
+  // The first panel of the status bar.
   virtual void ShowStatus(const QString& text) = 0;
+  // `finished` of `count` pictures are written or have failed.
+  virtual void ShowProgress(int /*finished*/, int /*count*/) {}
   virtual void HideMainWindow() = 0;
   virtual void ShowMainWindow() = 0;
 };
 
 // The marking run: every picture of a folder (RunBatch) or one picture chosen in a dialog
-// (RunSingle) is copied to the working copy, its mark texts get their labels, the ticked marks
-// are drawn one after another into the working copy, and the result is written as JPEG or BMP.
+// (RunSingle) is read once, its mark texts get their labels, the ticked marks are drawn into it
+// in memory, and the result is written as JPEG or BMP. A batch marks several pictures at once
+// and writes them in the list's order.
 class MarkingRun {
  public:
   MarkingRun(MarkSettings& settings, LabelPanel& labels, RunLog& log, Dialogs& dialogs,
              RunView& view, Tray& tray, const Clock& clock);
+  ~MarkingRun();
 
   void RunBatch(const RunInputs& inputs);
   void RunSingle(const RunInputs& inputs);
+
+  // The batch run in three parts, for a window that stays alive while pictures are marked:
+  // BeginBatch and EndBatch on the window's thread, WorkBatch on a worker thread between them.
+  // BeginBatch saves the settings, hides the window behind the tray icon and shows the first
+  // progress; WorkBatch marks and writes the pictures; EndBatch brings the window back and
+  // says how the run went.
+  class Batch;
+  std::unique_ptr<Batch> BeginBatch(const RunInputs& inputs);
+  void WorkBatch(Batch& batch);
+  void EndBatch(Batch& batch);
+  // Asks a running batch to stop: the pictures in progress are finished and written, no
+  // further one is started. Any thread.
+  void Stop() { stop_ = true; }
 
   // The picture the mark holder shows outside runs.
   void SetDefaultLogo(const QImage& picture);
@@ -54,9 +77,9 @@ class MarkingRun {
   // default).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
 
-  // Told how long each step of each picture took ("copy", "labels", "text logo", "image
-  // watermark", "text watermark", "image logo", "bars", "output"); for measuring only.
-  using StepObserver = std::function<void(const char* step, std::chrono::nanoseconds time)>;
+  // Told how long each step of each picture took ("read", "labels", "text logo", "image
+  // watermark", "text watermark", "image logo", "bars", "encode", "write"); for measuring only.
+  // Called from every thread that marks pictures.
   void SetStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
 
   DrawingContext& Context() { return ctx_; }
@@ -66,21 +89,9 @@ class MarkingRun {
   QString ProgressText(int fileCount) const;
 
  private:
-  enum class Order { Batch, Single };
-  struct MarkTexts {
-    QString bar1, bar2, textLogo, textWatermark;
-  };
-
-  // Steps 2 to 6 for one picture; true when a mark was drawn (a ticked step ran).
-  bool MarkPicture(const RunInputs& inputs, Order order, const QString& folder, const QString& name);
-  void TextLogoStep(const QString& work);
-  void ImageWatermarkStep(const QString& work, const QString& source);
-  void TextWatermarkStep(const QString& work, const QString& source);
-  void ImageLogoStep(const QString& work);
-  void BarsStep(const QString& work, const QString& name);
-  void RestoreTexts(const MarkTexts& saved);
-  template <typename F>
-  void Timed(const char* step, F&& work);
+  struct Marked;
+  Marked MarkOne(const MarkEngine& engine, const RunInputs& in, const CustomLabels& labels,
+                 const QString& folder, const QString& name) const;
   void EndTray();
 
   MarkSettings& settings_;
@@ -94,9 +105,7 @@ class MarkingRun {
   QImage defaultLogo_;
   QString settingsPath_;
   StepObserver stepObserver_;
-  // Byte lengths of the text logo and text watermark after their labels were replaced.
-  std::optional<int16_t> textLogoLength_;
-  std::optional<int16_t> textWatermarkLength_;
+  std::atomic<bool> stop_ = false;
 };
 
 // A position code as stored ("2") converted to a number as the run needs it; empty when the

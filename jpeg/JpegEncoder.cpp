@@ -1,5 +1,7 @@
 #include "jpeg/JpegEncoder.h"
 
+#include <QBuffer>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -374,6 +376,24 @@ bool SaveJpeg(const QImage& picture, const QString& path, int32_t jpegFlags) {
     return SaveToFile(px, jpegFlags, path);
   } catch (const std::bad_alloc&) {
     return false;
+  }
+}
+
+std::optional<QByteArray> EncodeJpegBytes(const QImage& picture, int32_t jpegFlags) {
+  if (picture.isNull() || (jpegFlags & JpegFlag::kQualityMask) > 100) return std::nullopt;
+  if (!SidesAcceptable(picture.width(), picture.height()) || (jpegFlags & JpegFlag::kReserved))
+    return std::nullopt;
+  try {
+    QImage holder;
+    const PixelRows px = RowsOf(picture, holder);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!EncodePixels(px, jpegFlags, buffer)) return std::nullopt;
+    buffer.close();
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
 }
 

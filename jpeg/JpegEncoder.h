@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "jpeg/JpegWriter.h"
@@ -46,6 +47,9 @@ bool ReadBitmapInfoHeader(const QByteArray& dib, BitmapInfoHeader& header);
 // reserved bit, a side is above 65535, the path cannot be written or a write fails. The file
 // is written beside the target and renamed over it only when complete.
 bool SaveJpeg(const QImage& picture, const QString& path, int32_t jpegFlags);
+
+// The bytes SaveJpeg would write for `picture`, refused for the same reasons (but the path's).
+std::optional<QByteArray> EncodeJpegBytes(const QImage& picture, int32_t jpegFlags);
 
 // Writes a bottom-up 24- or 32-bit bitmap (pixels B, G, R[, unused], rows padded to 4 bytes)
 // the same way. A quality above 100 counts as 100. The pixels are only read. False also when

@@ -86,6 +86,11 @@ bool PictureBox::Load(const QString& path) {
 
 void PictureBox::SetPicture(const QImage& image) { image_ = ToSurfaceImage(image); }
 
+void PictureBox::TakePicture(QImage&& image) {
+  image_ = std::move(image);
+  if (!image_.isNull() && image_.format() != QImage::Format_RGB32) image_ = ToSurfaceImage(image_);
+}
+
 void PictureBox::Clear() { image_ = QImage(); }
 
 void PictureBox::Resize(int width, int height) {
@@ -102,13 +107,25 @@ void PictureBox::Resize(int width, int height) {
   image_ = std::move(resized);
 }
 
-void PictureBox::DrawText(int x, int y, WinColor colour, const QString& text) {
-  if (image_.isNull() || text.isEmpty()) return;
-  QPainter painter(&image_);
-  painter.setFont(font_);
+void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour, const QString& text) {
+  if (image.isNull() || text.isEmpty()) return;
+  QPainter painter(&image);
+  painter.setFont(font);
   painter.setPen(ToQColor(colour));
   // The point is the top-left corner of the text cell; QPainter wants the baseline.
-  painter.drawText(QPoint(x, y + QFontMetrics(font_).ascent()), text);
+  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
+}
+
+QRect TextLineBounds(const QFont& font, int x, int y, const QString& text) {
+  const QFontMetrics metrics(font);
+  const QPoint baseline(x, y + metrics.ascent());
+  const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
+  const int room = metrics.height() / 2 + 2;
+  return (cell | metrics.boundingRect(text).translated(baseline)).adjusted(-room, -room, room, room);
+}
+
+void PictureBox::DrawText(int x, int y, WinColor colour, const QString& text) {
+  DrawTextLine(image_, font_, x, y, colour, text);
 }
 
 void PictureBox::FillRect(int x1, int y1, int x2, int y2, WinColor colour) {

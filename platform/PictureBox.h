@@ -21,6 +21,9 @@ class PictureBox {
   // picture that cannot be read never leaves the previous picture in place.
   bool Load(const QString& path);
   void SetPicture(const QImage& image);
+  // Takes a picture without copying its pixels, and gives it back the same way.
+  void TakePicture(QImage&& image);
+  QImage ReleasePicture() { return std::move(image_); }
   void Clear();
 
   bool IsEmpty() const { return image_.isNull(); }
@@ -55,6 +58,13 @@ class PictureBox {
   QImage image_;
   QFont font_;
 };
+
+// Draws one line of text in `font` with its cell's top-left corner at (x, y), glyphs only.
+void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour, const QString& text);
+
+// The part of a picture that drawing `text` at (x, y) in `font` may change: the text's cell and
+// its ink, with room for overhangs and smoothing.
+QRect TextLineBounds(const QFont& font, int x, int y, const QString& text);
 
 // A picture in the form of the surfaces: 32-bit RGB, transparent parts on white.
 QImage ToSurfaceImage(const QImage& picture);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/WinColor.h"
@@ -30,6 +35,36 @@ ImageMarkResult DrawImageMark(DrawingContext& ctx, Dialogs& dialogs, const QStri
 // Copies the mark holder's picture onto the canvas with its top-left corner at (x, y), clipped
 // to the canvas, leaving out the pixels of `maskColour`.
 void DrawMaskedImage(DrawingContext& ctx, int16_t x, int16_t y, WinColor maskColour);
+
+// Where a mark picture of size `mark` lands on a picture of size `picture` (the frames of both
+// surfaces cancel); empty when the point leaves the 16-bit range.
+std::optional<QPoint> ImageMarkOrigin(int16_t positionCode, QSize picture, QSize mark, int16_t x,
+                                      int16_t y);
+
+// Copies `mark` onto `picture` with its top-left corner at `at`, clipped, leaving out the pixels
+// of `maskColour`. The part of the picture it covers.
+QRect DrawMaskedImageInto(QImage& picture, const QImage& mark, QPoint at, WinColor maskColour);
+
+// The unmarked picture where marks have been drawn, and only there: a watermark blends the
+// marked picture over it. Outside the kept parts the marked and the unmarked picture are equal,
+// and blending a pixel with itself gives the same pixel, so the parts are all a blend needs.
+class UnmarkedParts {
+ public:
+  // Keeps the pixels of `rect` not kept yet. Call it before anything is drawn into `rect`.
+  void Keep(const QImage& unmarked, const QRect& rect);
+  // Blends `marked` over the kept parts at `alpha` / 255, in place, as BlendConstantAlpha does.
+  void BlendInto(QImage& marked, int alpha) const;
+  const QRegion& Region() const { return region_; }
+
+ private:
+  QRegion region_;
+  std::vector<std::pair<QRect, QImage>> parts_;
+};
+
+// One channel of a blend: the marked value over the unmarked one at `alpha` / 255.
+constexpr uint8_t BlendChannel(unsigned marked, unsigned unmarked, unsigned alpha) {
+  return static_cast<uint8_t>((marked * alpha + unmarked * (255u - alpha) + 127u) / 255u);
+}
 
 // Blends the picture stored in `workPath` over the picture the canvas holds, at `blend` / 255
 // (the stored picture stretched to the canvas when their sizes differ), and saves the result to

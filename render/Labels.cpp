@@ -19,58 +19,67 @@ bool ReplaceFirst(QString& text, const QString& tag, const QString& value) {
 }
 
 void ApplyCustomLabels(QString& text, LabelPanel& panel) {
-  for (int i = 0; i < panel.Entries().size(); ++i) {
-    panel.List1_Click(i);
-    ReplaceFirst(text, panel.Txt1(), panel.Txt2());
-  }
+  ApplyCustomLabels(text, TakeCustomLabels(panel));
 }
 
-bool ApplyExifLabels(QString& text, const QString& picturePath) {
-  // A fresh reader per text: a reader answers for one picture only.
+CustomLabels TakeCustomLabels(LabelPanel& panel) {
+  CustomLabels labels;
+  for (int i = 0; i < panel.Entries().size(); ++i) {
+    panel.List1_Click(i);
+    labels.append({panel.Txt1(), panel.Txt2()});
+  }
+  return labels;
+}
+
+void ApplyCustomLabels(QString& text, const CustomLabels& labels) {
+  for (const auto& [tag, value] : labels) ReplaceFirst(text, tag, value);
+}
+
+std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
+  // A fresh reader per picture: a reader answers for one picture only.
   ExifReader reader;
-  if (reader.Load(picturePath) != ExifStatus::kOk) return false;
+  if (reader.Load(picturePath) != ExifStatus::kOk) return std::nullopt;
   auto value = [&reader](int32_t tag) -> std::optional<QString> {
     const ExifTagResult r = reader.Tag(tag);
     if (!r.ok()) return std::nullopt;
     return r.value.ToText();
   };
-
-  // The values are formed first, in this order; any failure ends the step with the text as it was.
   const std::optional<QString> fNumber = value(exif_tag::kFNumber);
-  if (!fNumber) return false;
+  if (!fNumber) return std::nullopt;
   const std::optional<QString> aperture = ApertureText(*fNumber);
-  if (!aperture) return false;
   const std::optional<QString> taken = value(exif_tag::kDateTimeOriginal);
-  if (!taken) return false;
-  const QString date = ExifDateText(*taken);
-  const QString time = ExifTimeText(*taken);
   const std::optional<QString> exposure = value(exif_tag::kExposureTime);
-  if (!exposure) return false;
-  const std::optional<QString> shutter = ShutterText(*exposure);
-  if (!shutter) return false;
+  const std::optional<QString> shutter = exposure ? ShutterText(*exposure) : std::nullopt;
   const std::optional<QString> model = value(exif_tag::kModel);
-  if (!model) return false;
   const std::optional<QString> iso = value(exif_tag::kIsoSpeedRatings);
-  if (!iso) return false;
+  const std::optional<QString> make = value(exif_tag::kMake);
+  const std::optional<QString> height = value(exif_tag::kPixelYDimension);
+  const std::optional<QString> width = value(exif_tag::kPixelXDimension);
+  if (!aperture || !taken || !shutter || !model || !iso || !make || !height || !width)
+    return std::nullopt;
+  return ExifLabelValues{*model, *shutter, *iso, *aperture, ExifDateText(*taken),
+                         ExifTimeText(*taken), *make, *height, *width};
+}
 
+bool ApplyExifLabels(QString& text, const ExifLabelValues& v) {
   QString work = text;
-  const bool replaced =
-      ReplaceFirst(work, QStringLiteral("<相机>"), *model) &&
-      ReplaceFirst(work, QStringLiteral("<快门>"), *shutter) &&
-      ReplaceFirst(work, QStringLiteral("<ISO>"), *iso) &&
-      ReplaceFirst(work, QStringLiteral("<光圈>"), *aperture) &&
-      ReplaceFirst(work, QStringLiteral("<日期>"), date) &&
-      ReplaceFirst(work, QStringLiteral("<时间>"), time);
-  if (!replaced) return false;
-  // The make and the dimensions are read at the moment they are replaced.
-  for (const auto& [tag, number] : {std::pair{QStringLiteral("<品牌>"), exif_tag::kMake},
-                                    std::pair{QStringLiteral("<高度>"), exif_tag::kPixelYDimension},
-                                    std::pair{QStringLiteral("<宽度>"), exif_tag::kPixelXDimension}}) {
-    const std::optional<QString> v = value(number);
-    if (!v || !ReplaceFirst(work, tag, *v)) return false;
-  }
+  for (const auto& [tag, value] : {std::pair{QStringLiteral("<相机>"), &v.model},
+                                   std::pair{QStringLiteral("<快门>"), &v.shutter},
+                                   std::pair{QStringLiteral("<ISO>"), &v.iso},
+                                   std::pair{QStringLiteral("<光圈>"), &v.aperture},
+                                   std::pair{QStringLiteral("<日期>"), &v.date},
+                                   std::pair{QStringLiteral("<时间>"), &v.time},
+                                   std::pair{QStringLiteral("<品牌>"), &v.make},
+                                   std::pair{QStringLiteral("<高度>"), &v.height},
+                                   std::pair{QStringLiteral("<宽度>"), &v.width}})
+    if (!ReplaceFirst(work, tag, *value)) return false;
   text = work;
   return true;
+}
+
+bool ApplyExifLabels(QString& text, const QString& picturePath) {
+  const std::optional<ExifLabelValues> values = ReadExifLabelValues(picturePath);
+  return values && ApplyExifLabels(text, *values);
 }
 
 void ApplyLabels(const QString& picturePath, QString& text, LabelPanel& panel,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 #include "render/LabelPanel.h"
 
@@ -21,6 +24,21 @@ bool ReplaceFirst(QString& text, const QString& tag, const QString& value);
 // as a click would, and its tag in the first box is replaced by its value in the second. An entry
 // that fails is skipped. Afterwards the last entry is selected and shown.
 void ApplyCustomLabels(QString& text, LabelPanel& panel);
+
+// The custom labels as a run uses them: each entry's tag and value, in list order, read once
+// as ApplyCustomLabels reads them (the panel is left with its last entry selected).
+using CustomLabels = QList<std::pair<QString, QString>>;
+CustomLabels TakeCustomLabels(LabelPanel& panel);
+void ApplyCustomLabels(QString& text, const CustomLabels& labels);
+
+// The values of the nine EXIF labels of one picture; empty when any of them cannot be formed,
+// and then no EXIF label of the picture is filled.
+struct ExifLabelValues {
+  QString model, shutter, iso, aperture, date, time, make, height, width;
+};
+std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath);
+// Replaces the nine labels in `text`; all or nothing, as ApplyExifLabels.
+bool ApplyExifLabels(QString& text, const ExifLabelValues& values);
 
 // Replaces the nine EXIF labels in `text` from the EXIF block of the picture. All or nothing:
 // the text changes only when every value could be formed and every replacement made; false

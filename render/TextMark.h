@@ -18,6 +18,21 @@ void SetUpTextMark(DrawingContext& ctx, const QString& text, const FontSpec& fon
 std::optional<QPoint> TextMarkOrigin(int positionCode, QSize picture, QSize text, int16_t x,
                                      int16_t y);
 
+// Draws one line of text into `picture` in `font`, placed by the position code and offsets
+// against the size the label measured (the label must hold the text in the same font), cut to
+// `byteLength` bytes of its GBK form. The part of the picture that may have changed; empty when
+// nothing was drawn: an empty picture or a point outside the 16-bit range.
+std::optional<QRect> DrawTextMarkInto(QImage& picture, const MeasuringLabel& label,
+                                      const QFont& font, int16_t x, int16_t y,
+                                      int16_t positionCode, WinColor colour, int16_t byteLength,
+                                      const QString& text);
+
+// Where a text mark will land, for the caller that must keep what lies there first: the same
+// placement and bounds as DrawTextMarkInto, without drawing.
+std::optional<QRect> TextMarkBounds(const QSize& picture, const MeasuringLabel& label,
+                                    const QFont& font, int16_t x, int16_t y, int16_t positionCode,
+                                    int16_t byteLength, const QString& text);
+
 // Draws one line of text onto the canvas, placed by the position code and offsets against the
 // size the label measured, cut to `byteLength` bytes of its GBK form, and saves the canvas as a
 // bitmap to `workPath`. The canvas must hold the picture and the font (SetUpTextMark). False

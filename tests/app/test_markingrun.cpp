@@ -110,14 +110,13 @@ TEST_F(MarkingRunTest, AnEmptyFolderEndsWithTheClosingMessage) {
   EXPECT_EQ(view_.events, (QStringList{QStringLiteral("hide"), QStringLiteral("show")}));
 }
 
-TEST_F(MarkingRunTest, WithNoMarkTickedTheRunEndsAfterCopyingTheFirstPicture) {
+TEST_F(MarkingRunTest, WithNoMarkTickedTheRunEndsBeforeTheFirstPicture) {
   Picture(QStringLiteral("a.bmp"), test::SolidImage(20, 10, kGrey));
   Picture(QStringLiteral("b.bmp"), test::SolidImage(20, 10, kGrey));
   List();
   run_.RunBatch(inputs_);
   EXPECT_TRUE(dialogs_.Messages().empty());
-  EXPECT_TRUE(QFileInfo::exists(WorkFolder() + QStringLiteral("/a.bmp")));
-  EXPECT_FALSE(QFileInfo::exists(WorkFolder() + QStringLiteral("/b.bmp")));
+  EXPECT_TRUE(QDir(WorkFolder()).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp")));
   EXPECT_EQ(view_.events.last(), QStringLiteral("show"));
   // The settings file was written first, with every sign 0.

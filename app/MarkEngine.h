@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+#include "app/MarkSettings.h"
+
+namespace ostrelay {
+
+// The order of the mark steps: the batch run blends the image watermark last, the single run
+// the text watermark.
+enum class MarkOrder { Batch, Single };
+
+// The four mark texts of one picture, with their labels filled.
+struct MarkTexts {
+  QString bar1, bar2, textLogo, textWatermark;
+};
+
+// Told how long a step of a picture took; called from the thread that marks the picture.
+using StepObserver = std::function<void(const char* step, std::chrono::nanoseconds time)>;
+
+// Draws the ticked marks of one run into pictures in memory. Everything that is the same for
+// every picture (the settings, the ticks, the mark pictures) is fixed when the engine is made;
+// Mark is const and may be called from several threads at once.
+class MarkEngine {
+ public:
+  MarkEngine(const MarkSettings& settings, const MarkChecks& checks, MarkOrder order);
+
+  bool AnyTicked() const;
+  const MarkSettings& Settings() const { return settings_; }
+
+  struct Marked {
+    QImage picture;       // null when the source could not be read
+    QStringList refusals; // messages of steps that refused to draw, in step order
+  };
+  // Draws the ticked marks into `source` (taken without copying) in the run's order, with the
+  // same arithmetic as marks drawn one at a time through working files.
+  Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {}) const;
+
+ private:
+  struct TextMark;
+  struct ImageMark;
+
+  MarkSettings settings_;
+  MarkChecks checks_;
+  MarkOrder order_;
+  QImage logo_;       // the image logo's picture, loaded once
+  QImage watermark_;  // the image watermark's picture
+};
+
+}  // namespace ostrelay
