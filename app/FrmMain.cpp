@@ -14,11 +14,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QAbstractButton>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -71,7 +73,8 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
       labels_(services.dialogs),
       tray_(new QtTray(QIcon(QStringLiteral(":/ostrelay/ostrelay-48.png")),
                        [this] { return fileMenu_; }, this)),
-      run_(services.settings, labels_, services.runLog, services.dialogs, *this, *tray_,
+      runDialogs_(services.dialogs, *this),
+      run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
            services.clock) {
   InitResources();
   // Form_Initialize: the options word and the encoder's tables.
@@ -96,8 +99,8 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
   middleRow->addWidget(BuildLogoArea());
   right->addLayout(middleRow);
   auto* buttons = new QHBoxLayout;
-  auto* command3 = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
-  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* command3 = command3_ = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  auto* command2 = command2_ = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
   auto* command1 = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
   buttons->addStretch();
   buttons->addWidget(command3);
@@ -114,13 +117,31 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
   status_ = new QLabel(statusBar());
   status_->setObjectName(QStringLiteral("StatusPanel1"));
   statusBar()->addWidget(status_, 1);
+  progress_ = new QProgressBar(statusBar());
+  progress_->setObjectName(QStringLiteral("RunProgress"));
+  progress_->setMaximumWidth(240);
+  statusBar()->addPermanentWidget(progress_);
+  stop_ = Named<QPushButton>("CmdStop", QStringLiteral("停止"), statusBar());
+  statusBar()->addPermanentWidget(stop_);
+  connect(stop_, &QPushButton::clicked, this, &FrmMain::StopRun);
+  ShowRunning(false);
 
   BuildMenus();
   Form_Load();
   RegisterAllWindows(*this);
 }
 
-FrmMain::~FrmMain() { children_.CloseAll(); }
+FrmMain::~FrmMain() {
+  if (worker_) {
+    // Closed in the middle of a batch: the pictures in progress are written, nothing is said.
+    disconnect(worker_, nullptr, this, nullptr);
+    run_.Stop();
+    WaitForWorker();
+    delete worker_;
+    worker_ = nullptr;
+  }
+  children_.CloseAll();
+}
 
 QWidget* FrmMain::BuildFileArea() {
   auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -428,9 +449,49 @@ RunInputs FrmMain::CurrentRunInputs() const {
 }
 
 void FrmMain::Command3_Click() {
-  run_.RunBatch(CurrentRunInputs());
+  if (IsRunning()) return;
+  RunInputs in = CurrentRunInputs();
+  // The label panel belongs to this thread: its labels are read here, once.
+  if (in.labels.custom) in.customLabels = TakeCustomLabels(labels_);
+  batch_ = run_.BeginBatch(in);
+  ShowRunning(true);
+  worker_ = QThread::create([this] { run_.WorkBatch(*batch_); });
+  connect(worker_, &QThread::finished, this, &FrmMain::FinishBatch);
+  worker_->start();
+}
+
+void FrmMain::StopRun() {
+  if (!IsRunning()) return;
+  run_.Stop();
+  stop_->setEnabled(false);
+}
+
+void FrmMain::FinishBatch() {
+  if (!worker_) return;
+  worker_->wait();
+  worker_->deleteLater();
+  worker_ = nullptr;
+  ShowRunning(false);
+  run_.EndBatch(*batch_);
+  batch_.reset();
   ShowMarkHolder();
   RefreshFileList();
+  Q_EMIT RunFinished();
+  if (closeAfterRun_) EndProgram();
+}
+
+void FrmMain::ShowRunning(bool running) {
+  command3_->setEnabled(!running);
+  command2_->setEnabled(!running);
+  progress_->setVisible(running);
+  progress_->setRange(0, 0);  // busy until the first picture is done
+  stop_->setVisible(running);
+  stop_->setEnabled(running);
+}
+
+void FrmMain::WaitForWorker() {
+  while (worker_ && !worker_->wait(QDeadlineTimer(20)))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void FrmMain::Command2_Click() {
@@ -440,9 +501,21 @@ void FrmMain::Command2_Click() {
 }
 
 void FrmMain::ShowStatus(const QString& text) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, text] { ShowStatus(text); }, Qt::QueuedConnection);
+    return;
+  }
   status_->setText(text);
-  // The run does not return to the event loop until it ends: paint the progress now.
-  status_->repaint();
+}
+
+void FrmMain::ShowProgress(int finished, int count) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, finished, count] { ShowProgress(finished, count); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  progress_->setRange(0, count);
+  progress_->setValue(finished);
 }
 
 void FrmMain::HideMainWindow() { hide(); }
@@ -499,6 +572,13 @@ void FrmMain::EndProgram() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+  if (IsRunning()) {
+    // The pictures in progress are finished and written first; the program ends after them.
+    closeAfterRun_ = true;
+    StopRun();
+    event->ignore();
+    return;
+  }
   EndProgram();
   event->accept();
 }

@@ -7,6 +7,7 @@
 #include "app/AppServices.h"
 #include "app/ChildWindows.h"
 #include "app/MarkingRun.h"
+#include "platform/ThreadedDialogs.h"
 #include "render/LabelPanel.h"
 
 class QAction;
@@ -16,8 +17,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QThread;
 class QTreeView;
 
 namespace ostrelay {
@@ -71,9 +74,17 @@ class FrmMain : public QMainWindow, private RunView {
 
   // Handlers, named after their controls.
   void Show_JPEG_Click(int index);
-  void Command3_Click();  // "批量添加标记(&B)"
+  void Command3_Click();  // "批量添加标记(&B)": starts the batch on a worker thread
   void Command2_Click();  // "单独添加标记(&A)"
   void Option3_Click(int index);
+  void StopRun();         // "停止"
+
+  // A batch is being marked; the window stays alive meanwhile.
+  bool IsRunning() const { return worker_ != nullptr; }
+
+ Q_SIGNALS:
+  // A batch ended and its closing message was shown.
+  void RunFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -81,6 +92,7 @@ class FrmMain : public QMainWindow, private RunView {
  private:
   // RunView
   void ShowStatus(const QString& text) override;
+  void ShowProgress(int finished, int count) override;
   void HideMainWindow() override;
   void ShowMainWindow() override;
 
@@ -98,6 +110,10 @@ class FrmMain : public QMainWindow, private RunView {
   void ShowMarkHolder();
   void OpenChild(const QString& name);
   void EndProgram();
+  void FinishBatch();
+  void ShowRunning(bool running);
+  // Waits for the worker to end while the window's thread still answers its dialogs.
+  void WaitForWorker();
   QAction* AddMenuEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key);
   // A menu entry or button that opens the window `name`.
   void OpensWindow(QObject* control, const QString& name);
@@ -109,7 +125,11 @@ class FrmMain : public QMainWindow, private RunView {
   QString filePattern_;
   LabelPanel labels_;
   QtTray* tray_ = nullptr;
+  ThreadedDialogs runDialogs_;  // the run's messages, from whichever thread works it
   MarkingRun run_;
+  std::unique_ptr<MarkingRun::Batch> batch_;
+  QThread* worker_ = nullptr;
+  bool closeAfterRun_ = false;
   ChildWindows children_;
   std::multimap<QString, QPointer<QObject>> windowControls_;
 
@@ -133,6 +153,10 @@ class FrmMain : public QMainWindow, private RunView {
   QCheckBox* exifChk_ = nullptr;
   QLabel* picLogo_ = nullptr;
   QLabel* status_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command2_ = nullptr;
   int16_t outputPlace_ = 1;
 };
 

@@ -36,18 +36,6 @@ auto Timed(const StepObserver& observer, const char* step, F&& work) {
 
 }  // namespace
 
-// One batch from its start to its end.
-class MarkingRun::Batch {
- public:
-  Batch(const RunInputs& in, const MarkSettings& settings, CustomLabels labels)
-      : inputs(in), engine(settings, in.checks, MarkOrder::Batch), customLabels(std::move(labels)) {}
-
-  RunInputs inputs;
-  MarkEngine engine;
-  CustomLabels customLabels;
-  int finished = 0;  // pictures written or failed
-};
-
 // One picture, marked and encoded, with the messages its steps left for the user.
 struct MarkingRun::Marked {
   EncodedPicture picture;

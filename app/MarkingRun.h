@@ -108,6 +108,18 @@ class MarkingRun {
   std::atomic<bool> stop_ = false;
 };
 
+// One batch from its start to its end.
+class MarkingRun::Batch {
+ public:
+  Batch(const RunInputs& in, const MarkSettings& settings, CustomLabels labels)
+      : inputs(in), engine(settings, in.checks, MarkOrder::Batch), customLabels(std::move(labels)) {}
+
+  RunInputs inputs;
+  MarkEngine engine;
+  CustomLabels customLabels;
+  int finished = 0;  // pictures written or failed, from the first on
+};
+
 // A position code as stored ("2") converted to a number as the run needs it; empty when the
 // text is not a number or leaves 16 bits.
 std::optional<int16_t> PositionCode(const QString& stored);

@@ -1,8 +1,8 @@
 // The marking run on a folder of 12-megapixel photos with all five marks, JPEG output into
-// "temp": pictures per second, time per picture by step, the unit costs of the picture
-// operations a run repeats, and peak memory.
+// "temp": pictures per second, time per picture by step (summed over the workers), and peak
+// memory.
 //
-// Usage: mark_bench [pictures=20] [megapixels=12]
+// Usage: mark_bench [pictures=20] [megapixels=12] [jobs=1]
 
 #include <sys/resource.h>
 
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "app/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
@@ -147,40 +148,25 @@ int main(int argc, char** argv) {
   LabelPanel labels(dialogs);
   MarkingRun run(s, labels, log, dialogs, view, tray, clock);
   std::map<std::string, double> steps;
-  run.SetStepObserver([&steps](const char* step, std::chrono::nanoseconds t) { steps[step] += Seconds(t); });
+  std::mutex stepsMutex;
+  run.SetStepObserver([&](const char* step, std::chrono::nanoseconds t) {
+    const std::lock_guard lock(stepsMutex);
+    steps[step] += Seconds(t);
+  });
   RunInputs in;
   in.checks = {true, true, true, true, true};
   in.pictures = PictureList::Of(pictures.path(), FileTypes()[0].pattern);
   in.output.place = 1;
+  in.jobs = argc > 3 ? std::atoi(argv[3]) : 1;
 
   const double total = TimeOnce([&] { run.RunBatch(in); });
   std::printf("\nmarked %d pictures in %.2f s: %.2f pictures/s, %.0f ms a picture (%d saved, %d failed)\n",
               count, total, count / total, total * 1000 / count, run.Output().DoneCount,
               run.Output().FailCount);
-  std::printf("\ntime per picture by step:\n");
+  std::printf("\ntime per picture by step (%d job%s):\n", in.jobs, in.jobs == 1 ? "" : "s");
   for (const auto& [step, seconds] : steps)
-    std::printf("  %-16s %7.1f ms  %5.1f %%\n", step.c_str(), seconds * 1000 / count, 100 * seconds / total);
-
-  // The operations the steps are made of, on one picture.
-  const QString source = in.pictures.folder + QLatin1Char('/') + in.pictures.names[0];
-  const QString bmp = home.filePath(QStringLiteral("round-trip.bmp"));
-  PictureBox box;
-  const double decode = TimeOnce([&] { box.Load(source); });
-  const double bmpSave = TimeOnce([&] { box.SaveBmp(bmp); });
-  const double bmpLoad = TimeOnce([&] { box.Load(bmp); });
-  const double encode = TimeOnce([&] { SaveJpeg(box.Image(), home.filePath(QStringLiteral("e.jpg")), 818); });
-  // Per picture with all five marks: 3 JPEG decodes of the source, 7 bitmap loads and 7 bitmap
-  // saves of the working copy, 1 encode.
-  const double perPicture = total / count;
-  std::printf("\nunit costs on one picture:\n"
-              "  JPEG decode      %7.1f ms  x3 = %5.1f %% of a picture\n"
-              "  bitmap save      %7.1f ms  x7 = %5.1f %%\n"
-              "  bitmap load      %7.1f ms  x7 = %5.1f %%\n"
-              "  JPEG encode      %7.1f ms  x1 = %5.1f %%\n"
-              "  working-copy bitmap round trips: %.1f %% of the run\n",
-              decode * 1000, 300 * decode / perPicture, bmpSave * 1000, 700 * bmpSave / perPicture,
-              bmpLoad * 1000, 700 * bmpLoad / perPicture, encode * 1000, 100 * encode / perPicture,
-              100 * 7 * (bmpSave + bmpLoad) / perPicture);
+    std::printf("  %-16s %7.1f ms  %5.1f %%\n", step.c_str(), seconds * 1000 / count,
+                100 * seconds / (total * in.jobs));
   std::printf("\npeak memory: %ld MiB\n", PeakMemoryMiB());
   return run.Output().FailCount == 0 ? 0 : 1;
 }

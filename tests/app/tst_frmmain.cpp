@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -179,6 +181,7 @@ class FrmMainTest : public QObject {
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    QTRY_VERIFY(!w->IsRunning());
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
     QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("共有文件 3个,完成 3个,失败0个"));
@@ -187,6 +190,62 @@ class FrmMainTest : public QObject {
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
     QCOMPARE(settings_.TLSign, int16_t(1));
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
+  }
+
+  void theWindowStaysAliveAndStopsWhenAsked() {
+    // An unreadable picture first, so that the run asks the window to show a message while
+    // the pictures after it are being marked.
+    test::WriteAll(pictures_->filePath(QStringLiteral("a-broken.jpg")), "not a picture");
+    for (int i = 0; i < 40; ++i)
+      test::SolidImage(400, 300, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    const QByteArray source = test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg")));
+    settings_.TxtWMstr = QStringLiteral("Ostrelay");
+    settings_.TxtWMfontname = QStringLiteral("Arial");
+    settings_.TxtWMfontsize = 30;
+    settings_.TxtWMpos = QStringLiteral("9");
+    settings_.TxtWMblend = 128;
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    test::Find<QCheckBox>(*w, "TWMChk")->setChecked(true);
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(0);
+    bool sawRun = false;
+    dialogs_.whileShown = [&](const test::ScriptedDialogs::Shown& shown) {
+      if (!shown.text.startsWith(QStringLiteral("无法读取图片"))) return;
+      sawRun = true;
+      // The run is on: the window turned its timer meanwhile, shows the progress and can stop.
+      QVERIFY(w->IsRunning());
+      QVERIFY(ticks > 0);
+      QVERIFY(!test::Find<QPushButton>(*w, "Command3")->isEnabled());
+      QVERIFY(test::Find<QProgressBar>(*w, "RunProgress")->isVisible());
+      QTest::mouseClick(test::Find<QPushButton>(*w, "CmdStop"), Qt::LeftButton);
+    };
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    QVERIFY(w->IsRunning());
+    QTRY_VERIFY(!w->IsRunning());
+    dialogs_.whileShown = nullptr;
+    QVERIFY(sawRun);
+
+    // Stopped after the pictures in progress: each written picture is whole, the rest untouched.
+    const QStringList written = QDir(pictures_->filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(written.size() < 40, qPrintable(QString::number(written.size())));
+    for (const QString& name : written) {
+      QVERIFY2(name.startsWith(QLatin1Char('p')) && name.endsWith(QLatin1String(".jpg")), qPrintable(name));
+      QImageReader reader(pictures_->filePath(QStringLiteral("temp/") + name));
+      QCOMPARE(reader.read().size(), QSize(400, 300));
+    }
+    QCOMPARE(test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg"))), source);
+    QVERIFY(QDir(WorkFolder()).isEmpty());
+    const QString closing = dialogs_.Messages().back().text;
+    QVERIFY2(closing.startsWith(QStringLiteral("任务已停止！完成 %1个,失败1个,未处理%2个。").arg(written.size()).arg(40 - written.size())),
+             qPrintable(closing));
+    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
+             QStringLiteral("共有文件 41个,完成 %1个,失败1个").arg(written.size()));
+    QVERIFY(test::Find<QPushButton>(*w, "Command3")->isEnabled());
+    QVERIFY(!test::Find<QPushButton>(*w, "CmdStop")->isVisible());
   }
 
   void singleRunWithItsOpenDialogAndBmpOverTheSource() {

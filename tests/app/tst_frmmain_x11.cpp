@@ -60,6 +60,7 @@ class FrmMainOnX11 : public QObject {
     window.SelectFolder(pictures.path());
     window.findChild<QCheckBox*>(QStringLiteral("TLChk"))->setChecked(true);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning(), 30000);
     QCOMPARE(dialogs.Messages().size(), size_t(1));
     QVERIFY(dialogs.Messages()[0].text.startsWith(QStringLiteral("任务已完成！")));
     QCOMPARE(QDir(pictures.filePath(QStringLiteral("temp"))).entryList(QDir::Files).size(), 20);

@@ -83,6 +83,7 @@ class SettingsEndToEndTest : public QObject {
   QList<QImage> RunBatch() {
     ClickMark(Find<QRadioButton>(*main_, "Option2"));
     Click(Find<QPushButton>(*main_, "Command3"));
+    if (!QTest::qWaitFor([this] { return !main_->IsRunning(); }, 20000)) qWarning("the batch did not end");
     QList<QImage> out;
     for (const char* name : {"p0.jpg", "p1.jpg"})
       out << LoadPicture(pictures_->filePath(QStringLiteral("temp/") + QLatin1String(name)));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ class ScriptedDialogs : public Dialogs {
   void AnswerNextColour(std::optional<WinColor> colour) { colours_.push_back(colour); }
   void AnswerNextFont(std::optional<FontSpec> font) { fonts_.push_back(std::move(font)); }
   void AnswerNextFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
+
+  // Called with every message box as it is shown, while it is up: what a user does meanwhile.
+  std::function<void(const Shown&)> whileShown;
 
   const std::vector<Shown>& Messages() const { return messages_; }
   void ClearMessages() { messages_.clear(); }
