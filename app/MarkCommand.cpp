@@ -1,6 +1,7 @@
 #include "app/MarkCommand.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/CliOptions.h"
@@ -36,6 +37,26 @@ QString UnloadableMarkPicture(const MarkSettings& s, const MarkChecks& checks) {
   return {};
 }
 
+// The pictures of a list file (or of standard input for "-"), one path a line, made absolute
+// against the current folder; blank lines are left out.
+std::optional<QStringList> ReadPictureList(const QString& listPath, QString* error) {
+  QFile file;
+  const bool fromStdin = listPath == QLatin1String("-");
+  const bool opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly)
+                                : QFileInfo(listPath).isFile() && (file.setFileName(listPath), file.open(QIODevice::ReadOnly));
+  if (!opened) {
+    *error = QStringLiteral("the list of pictures \"%1\" cannot be read").arg(listPath);
+    return std::nullopt;
+  }
+  QStringList paths;
+  for (const QByteArray& raw : file.readAll().split('\n')) {
+    const QString line = QString::fromUtf8(raw).remove(QLatin1Char('\r'));
+    if (line.trimmed().isEmpty()) continue;
+    paths << QFileInfo(line).absoluteFilePath();
+  }
+  return paths;
+}
+
 }  // namespace
 
 int RunMarkCommand(const QStringList& args) {
@@ -44,7 +65,17 @@ int RunMarkCommand(const QStringList& args) {
       "Marks every picture of FOLDER as the batch run of the main window does, with the marks of "
       "a settings file in the format of Ostrel.ini: a mark is on when its sign in [SIGN] is 1."));
   parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder of pictures."));
+  parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                               QStringLiteral("The folder of pictures (or give --files-from)."));
+  parser.addOption({QStringLiteral("files-from"),
+                    QStringLiteral("Mark the pictures listed in FILE, one path a line, instead of "
+                                   "a folder; - reads the list from standard input. Each "
+                                   "picture's output goes beside it or into its folder's "
+                                   "\"temp\"."),
+                    QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("jobs"),
+                    QStringLiteral("Pictures marked at once (default: one per processor core)."),
+                    QStringLiteral("N")});
   parser.addOption({QStringLiteral("settings"),
                     QStringLiteral("The settings file (default: Ostrel.ini of the program folder)."),
                     QStringLiteral("FILE")});
@@ -68,11 +99,9 @@ int RunMarkCommand(const QStringList& args) {
                                        QStringLiteral("ostrelay-cli mark [options] FOLDER")));
     return 0;
   }
-  if (parser.positionalArguments().size() != 1)
-    return Fail(QStringLiteral("give one FOLDER of pictures; see ostrelay-cli mark --help"));
-
-  const QString folder = QFileInfo(parser.positionalArguments()[0]).absoluteFilePath();
-  if (!QFileInfo(folder).isDir()) return Fail(QStringLiteral("%1 is not a folder").arg(folder));
+  const bool fromList = parser.isSet(QStringLiteral("files-from"));
+  if (parser.positionalArguments().size() != (fromList ? 0 : 1))
+    return Fail(QStringLiteral("give one FOLDER of pictures or --files-from FILE; see ostrelay-cli mark --help"));
 
   RunInputs inputs;
   const QString type = parser.value(QStringLiteral("type"));
@@ -83,7 +112,22 @@ int RunMarkCommand(const QStringList& args) {
       if (t.key == type) fileType = &t;
     if (!fileType) return Fail(QStringLiteral("--type takes jpg, bmp, gif or allpic, not \"%1\"").arg(type));
   }
-  inputs.pictures = PictureList::Of(folder, fileType->pattern);
+  if (fromList) {
+    QString error;
+    const std::optional<QStringList> paths = ReadPictureList(parser.value(QStringLiteral("files-from")), &error);
+    if (!paths) return Fail(error);
+    inputs.pictures.names = *paths;  // full paths, with no folder of their own
+  } else {
+    const QString folder = QFileInfo(parser.positionalArguments()[0]).absoluteFilePath();
+    if (!QFileInfo(folder).isDir()) return Fail(QStringLiteral("%1 is not a folder").arg(folder));
+    inputs.pictures = PictureList::Of(folder, fileType->pattern);
+  }
+  if (parser.isSet(QStringLiteral("jobs"))) {
+    bool ok = false;
+    inputs.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
+    if (!ok || inputs.jobs < 1)
+      return Fail(QStringLiteral("--jobs takes a number of 1 or more, not \"%1\"").arg(parser.value(QStringLiteral("jobs"))));
+  }
 
   const QString format = parser.value(QStringLiteral("format"));
   if (format == QLatin1String("bmp")) inputs.output.format = OutputFormat::Bmp;

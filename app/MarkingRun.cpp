@@ -34,6 +34,13 @@ auto Timed(const StepObserver& observer, const char* step, F&& work) {
   return work();
 }
 
+// The folder and name of the i-th picture of a list; a list without a folder holds full paths.
+std::pair<QString, QString> PictureAt(const PictureList& list, int i) {
+  const QString& entry = list.names[i];
+  if (list.folder.isEmpty()) return {FolderOf(entry), FileNameOf(entry)};
+  return {list.folder, entry};
+}
+
 }  // namespace
 
 // One picture, marked and encoded, with the messages its steps left for the user.
@@ -123,12 +130,14 @@ void MarkingRun::WorkBatch(Batch& batch) {
   const int jobs = in.jobs > 0 ? in.jobs : QThread::idealThreadCount();
   RunInOrder<Marked>(
       count, jobs, stop_,
-      [&](int i) { return MarkOne(batch.engine, in, batch.customLabels, in.pictures.folder, in.pictures.names[i]); },
+      [&](int i) {
+        const auto [folder, name] = PictureAt(in.pictures, i);
+        return MarkOne(batch.engine, in, batch.customLabels, folder, name);
+      },
       [&](int i, Marked& marked) {
         for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
-        Timed(stepObserver_, "write", [&] {
-          output_.WritePicture(in.output, in.pictures.folder, in.pictures.names[i], marked.picture);
-        });
+        const auto [folder, name] = PictureAt(in.pictures, i);
+        Timed(stepObserver_, "write", [&] { output_.WritePicture(in.output, folder, name, marked.picture); });
         batch.finished = i + 1;
         view_.ShowStatus(ProgressText(count));
         view_.ShowProgress(batch.finished, count);

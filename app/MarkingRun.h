@@ -23,7 +23,8 @@ namespace ostrelay {
 // What a run reads from the main window.
 struct RunInputs {
   MarkChecks checks;       // the five mark check boxes
-  PictureList pictures;    // the file list: its folder and entries in list order (batch run)
+  PictureList pictures;    // the file list: its folder and entries in list order (batch run);
+                           // without a folder, the entries are full paths
   OutputOptions output;    // format, place and JPEG options
   LabelSwitches labels;    // "使用自定义标签(&L)", "使用EXIF标签(&E)"
   int jobs = 0;            // pictures marked at once; 0 or less: one per processor core

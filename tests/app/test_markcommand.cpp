@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,12 +21,14 @@ struct CliResult {
   QString err;
 };
 
-CliResult RunCli(const QStringList& args, const QString& home) {
+CliResult RunCli(const QStringList& args, const QString& home, const QByteArray& input = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("OSTRELAY_HOME"), home);
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + args);
+  p.write(input);
+  p.closeWriteChannel();
   p.waitForFinished(60000);
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
           QString::fromUtf8(p.readAllStandardError())};
@@ -102,6 +105,33 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
   }
 }
 
+// A job split by list: every picture's output depends only on the picture and the settings, so
+// pictures of several folders given on standard input, on any number of workers, come out as
+// a folder run on one worker writes them; a picture that is missing fails alone.
+TEST_F(MarkCommand, ListedPicturesOnManyWorkersComeOutAsAFolderRunOnOne) {
+  const QString home = dir_.filePath(QStringLiteral("home"));
+  const CliResult single = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
+                                   QStringLiteral("1"), dir_.filePath(QStringLiteral("one"))}, home);
+  ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
+
+  QDir().mkpath(dir_.filePath(QStringLiteral("three")));
+  QFile::copy(dir_.filePath(QStringLiteral("two/b.JPG")), dir_.filePath(QStringLiteral("three/b.JPG")));
+  const QByteArray list = dir_.filePath(QStringLiteral("two/a.jpg")).toUtf8() + "\r\n\n" +
+                          dir_.filePath(QStringLiteral("missing.jpg")).toUtf8() + "\n" +
+                          dir_.filePath(QStringLiteral("three/b.JPG")).toUtf8() + "\n";
+  const CliResult listed = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
+                                   QStringLiteral("3"), QStringLiteral("--files-from"), QStringLiteral("-")},
+                                  home, list);
+  EXPECT_EQ(listed.exitCode, 1);
+  EXPECT_TRUE(listed.out.contains(QStringLiteral("共有文件 3个,完成 2个,失败1个"))) << listed.out.toStdString();
+  EXPECT_TRUE(listed.err.contains(QStringLiteral("无法读取图片：missing.jpg"))) << listed.err.toStdString();
+  EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("two/temp/a.jpg"))),
+            test::ReadAll(dir_.filePath(QStringLiteral("one/temp/a.jpg"))));
+  EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("three/temp/b.jpg"))),
+            test::ReadAll(dir_.filePath(QStringLiteral("one/temp/b.jpg"))));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("two/temp/b.jpg"))));
+}
+
 TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   const QString home = dir_.filePath(QStringLiteral("home"));
   const QString folder = dir_.filePath(QStringLiteral("one"));
@@ -119,6 +149,9 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   const Case cases[] = {
       {{dir_.filePath(QStringLiteral("nowhere"))}, "is not a folder"},
       {{}, "give one FOLDER"},
+      {{QStringLiteral("--files-from"), dir_.filePath(QStringLiteral("no-list.txt"))}, "no-list.txt\" cannot be read"},
+      {{QStringLiteral("--files-from"), QStringLiteral("-"), folder}, "give one FOLDER"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"), QStringLiteral("0"), folder}, "--jobs takes"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("none.ini")), folder}, "none.ini is not a file"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder}, "[SIGN] has no key TLSign"},
       {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},

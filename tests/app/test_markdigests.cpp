@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 
 #include "app/MarkingRun.h"
@@ -322,6 +323,8 @@ TEST_P(MarkDigestTest, WritesTheSameBytes) {
   RunInputs in;
   in.pictures = PictureList::Of(folder_, FileTypes()[3].pattern);
   in.output.place = 1;
+  // One, two or three workers by case: the bytes must not depend on it.
+  in.jobs = 1 + static_cast<int>(std::strlen(c.name) % 3);
   c.setUp(settings, in);
   labels_.RefreshLabelList();
   MarkingRun run(settings, labels_, log_, dialogs_, view_, tray_, clock_);

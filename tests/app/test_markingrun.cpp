@@ -268,6 +268,8 @@ TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
   Picture(QStringLiteral("a.jpg"), test::SolidImage(30, 30, kGrey));
   test::WriteAll(folder_ + QStringLiteral("/b.jpg"), "this is not a picture");
   Picture(QStringLiteral("c.jpg"), test::SolidImage(30, 30, kGrey));
+  // A picture of the same name left in the work folder by an earlier program is never used.
+  test::SolidImage(30, 30, kGrey).save(WorkFolder() + QStringLiteral("/b.jpg"));
   List();
   inputs_.output.format = OutputFormat::Jpeg;
   TextLogo(QStringLiteral("x"));
@@ -277,6 +279,8 @@ TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
   run_.RunBatch(inputs_);
   EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 3个,完成 2个,失败1个"));
   EXPECT_EQ(ReadAll(folder_ + QStringLiteral("/b.jpg")), QByteArray("this is not a picture"));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp/b.jpg")));
+  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("无法读取图片：b.jpg"));
   EXPECT_EQ(Out(QStringLiteral("c.jpg")).size(), QSize(30, 30));
 }
 
