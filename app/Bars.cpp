@@ -1,5 +1,7 @@
 #include "app/Bars.h"
 
+#include <cstring>
+
 #include "platform/Gbk.h"
 #include "platform/Units.h"
 
@@ -7,6 +9,20 @@ namespace ostrelay {
 namespace {
 
 constexpr int kTopBarTextY = 4;
+
+// The picture on a white surface `extra` rows higher, its first row at row `at`: row by row,
+// the picture's own rows copied, the others white.
+QImage Enlarged(const QImage& picture, int at, int extra) {
+  QImage out(picture.width(), picture.height() + extra, QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
+  for (int y = 0; y < out.height(); ++y) {
+    uchar* row = out.scanLine(y);
+    if (y >= at && y < at + picture.height()) std::memcpy(row, picture.constScanLine(y - at), rowBytes);
+    else std::memset(row, 0xFF, rowBytes);
+  }
+  return out;
+}
 
 void DrawBarText(DrawingContext& ctx, const MarkSettings& s, const QString& text, int16_t length,
                  int y) {
@@ -79,10 +95,8 @@ bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& top
   if (s.BarStyle == 1) {
     // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
     const int bars = top && bottom ? 2 : 1;
-    ctx.canvas.Clear();
-    ctx.canvas.Resize(picture.width(), picture.height() + bars * barHeight);
-    ctx.canvas.DrawImage(0, top ? barHeight : 0, picture);
-    picture = QImage();  // the unbarred picture is drawn and no longer needed
+    ctx.canvas.TakePicture(Enlarged(picture, top ? barHeight : 0, bars * barHeight));
+    picture = QImage();  // the unbarred picture is copied and no longer needed
   } else {
     ctx.canvas.TakePicture(std::move(picture));
   }

@@ -29,6 +29,7 @@ class Bytes {
         intel_(intel) {}
 
   int64_t Size() const { return size_; }
+  const uint8_t* Data() const { return data_; }
   bool Holds(int64_t pos, int64_t length) const {
     return pos >= 0 && length >= 0 && pos <= size_ && length <= size_ - pos;
   }
@@ -75,11 +76,16 @@ std::optional<int64_t> FindExifSegment(const Bytes& b) {
   // A plain byte scan rather than a walk of the JPEG segments: the first FF E1 pair anywhere
   // wins, even inside other data, and it must be the EXIF segment.
   int64_t pos = -1;
-  for (int64_t i = 2; i + 1 < b.Size(); ++i)
-    if (b.U8(i) == 0xFF && b.U8(i + 1) == 0xE1) {
+  for (int64_t i = 2; i + 1 < b.Size(); ++i) {
+    // Straight to the next FF: a picture without EXIF is scanned to its end.
+    const auto* at = static_cast<const uint8_t*>(std::memchr(b.Data() + i, 0xFF, static_cast<size_t>(b.Size() - 1 - i)));
+    if (!at) break;
+    i = at - b.Data();
+    if (b.U8(i + 1) == 0xE1) {
       pos = i;
       break;
     }
+  }
   if (pos < 0 || !b.Holds(pos + 4, 4)) return std::nullopt;
   const QByteArray name = b.Span(pos + 4, 4);
   if (std::memcmp(name.constData(), "Exif", 4) != 0) return std::nullopt;

@@ -38,7 +38,8 @@ void ApplyCustomLabels(QString& text, const CustomLabels& labels) {
 std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
   // A fresh reader per picture: a reader answers for one picture only.
   ExifReader reader;
-  if (reader.Load(picturePath) != ExifStatus::kOk) return std::nullopt;
+  // Without an EXIF block no value can be formed: the reader would only read the file again.
+  if (reader.Load(picturePath) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
   auto value = [&reader](int32_t tag) -> std::optional<QString> {
     const ExifTagResult r = reader.Tag(tag);
     if (!r.ok()) return std::nullopt;
