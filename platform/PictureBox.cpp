@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <optional>
 
 #include "platform/FileOps.h"
+#include "platform/JpegDecoder.h"
 
 namespace ostrelay {
 namespace {
@@ -20,6 +22,17 @@ void PutLe32(char* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// Qt's readers refuse pictures above 128 MB (33.5 megapixels as 32-bit pixels), below the photos
+// of many cameras; they are to take what the surfaces take. The limit holds for the whole
+// program, so it is set once.
+void AllowLargePictures() {
+  static const bool allowed = [] {
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+    return true;
+  }();
+  Q_UNUSED(allowed);
+}
+
 }  // namespace
 
 QImage ToSurfaceImage(const QImage& picture) {
@@ -27,6 +40,7 @@ QImage ToSurfaceImage(const QImage& picture) {
   if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
   // Transparent parts (icons, GIFs) show the surface's white background.
   QImage out(picture.size(), QImage::Format_RGB32);
+  if (out.isNull()) return {};  // the memory is not there
   out.fill(Qt::white);
   QPainter painter(&out);
   painter.drawImage(0, 0, picture);
@@ -52,6 +66,7 @@ QImage DecodeBmp24(const QByteArray& file) {
       width > 65535 || height < -65535 || height > 65535)
     return {};
   const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
+  if (!FitsInMemory(width, rows)) return {};
   const qint64 stride = (static_cast<qint64>(width) * 3 + 3) & ~qint64(3);
   if (offset < kHeaders || offset + stride * rows > file.size()) return {};
 
@@ -66,17 +81,25 @@ QImage DecodeBmp24(const QByteArray& file) {
   return image;
 }
 
+QImage DecodePicture(const QByteArray& file) {
+  // The working copies of a run are this program's own bitmaps: read them directly.
+  if (QImage bmp = DecodeBmp24(file); !bmp.isNull()) return bmp;
+  if (std::optional<QImage> jpeg = DecodeJpeg(file)) return *std::move(jpeg);
+  AllowLargePictures();
+  QBuffer buffer;
+  buffer.setData(file);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);  // the picture as stored, as picture boxes show it
+  if (const QSize size = reader.size();
+      size.isValid() && !FitsInMemory(size.width(), size.height()))
+    return {};
+  return ToSurfaceImage(reader.read());
+}
+
 QImage LoadPicture(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  // The working copies of a run are this program's own bitmaps: read them directly.
-  if (QImage bmp = DecodeBmp24(bytes); !bmp.isNull()) return bmp;
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(false);  // the picture as stored, as the design's picture boxes show it
-  return ToSurfaceImage(reader.read());
+  return DecodePicture(file.readAll());
 }
 
 bool PictureBox::Load(const QString& path) {

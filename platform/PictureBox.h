@@ -72,6 +72,22 @@ QImage ToSurfaceImage(const QImage& picture);
 // Loads a picture file the way the surfaces do; a null image when it cannot be read.
 QImage LoadPicture(const QString& path);
 
+// The same from the bytes of a picture file already in memory: the program's own bitmaps and
+// JPEG files (libjpeg-turbo) directly, other pictures through Qt's readers, always the picture
+// as stored (no EXIF rotation). A null image when the bytes are no picture it reads, or one too
+// large to hold.
+QImage DecodePicture(const QByteArray& file);
+
+// The largest picture the readers take: 1 GiB as a surface, 268 megapixels, above the photos of
+// every camera and phone (the largest take 200 megapixels). Whatever is larger, whatever header
+// claims more, reads as a null image before any memory is taken for its pixels.
+inline constexpr qint64 kMaxPictureBytes = qint64{1} << 30;
+
+// Whether a width x height surface (4 bytes a pixel) stays within kMaxPictureBytes.
+constexpr bool FitsInMemory(qint64 width, qint64 height) {
+  return width > 0 && height > 0 && width <= kMaxPictureBytes / 4 / height;
+}
+
 // Reads an uncompressed 24-bit Windows bitmap (the kind SaveBmp writes) straight into a surface
 // picture; a null image for any other file, which the general readers then take.
 QImage DecodeBmp24(const QByteArray& file);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -53,6 +55,26 @@ TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
                                 Path(QStringLiteral("wide.jpg"))});
   ASSERT_EQ(bySize.exitCode, 0) << bySize.err.toStdString();
   EXPECT_LE(WholeKilobytes(QFileInfo(Path(QStringLiteral("wide.jpg"))).size()), 20);
+}
+
+TEST_F(ToolCommands, ResizeTakesA108MegapixelPhoto) {
+  // Far above what Qt's readers take by default (128 MB, 33.5 megapixels): 12000 x 9000, plain
+  // grey with a red top-left quarter, written by Qt's writer.
+  QImage photo(12000, 9000, QImage::Format_RGB32);
+  photo.fill(qRgb(128, 128, 128));
+  QPainter(&photo).fillRect(0, 0, 6000, 4500, qRgb(200, 20, 20));
+  const QString path = Path(QStringLiteral("big.jpg"));
+  ASSERT_TRUE(photo.save(path, "JPEG", 90));
+  photo = QImage();
+
+  const CliResult r =
+      Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("1200"),
+           QStringLiteral("--height"), QStringLiteral("1200"), path});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QImage shrunk = QImageReader(path).read();
+  ASSERT_EQ(shrunk.size(), QSize(1200, 900));
+  EXPECT_LE(std::abs(qRed(shrunk.pixel(100, 100)) - 200), 4);
+  EXPECT_LE(std::abs(qRed(shrunk.pixel(1100, 800)) - 128), 4);
 }
 
 TEST_F(ToolCommands, RenameNumbersTheFilesOfAType) {

@@ -1,0 +1,47 @@
+#include "platform/JpegDecoder.h"
+
+#include <turbojpeg.h>
+
+#include <memory>
+
+#include "platform/PictureBox.h"
+
+namespace ostrelay {
+namespace {
+
+// QRgb 0xAARRGGBB as it lies in memory; the alpha variants fill the fourth byte with 0xFF.
+constexpr TJPF kSurfacePixels = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRA : TJPF_ARGB;
+
+struct DestroyHandle {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+}  // namespace
+
+std::optional<QImage> DecodeJpeg(const QByteArray& file) {
+  if (file.size() < 3 || !file.startsWith("\xFF\xD8\xFF")) return std::nullopt;
+  const std::unique_ptr<void, DestroyHandle> tj(tjInitDecompress());
+  if (!tj) return std::nullopt;
+  const auto* data = reinterpret_cast<const unsigned char*>(file.constData());
+  const auto size = static_cast<unsigned long>(file.size());
+
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(tj.get(), data, size, &width, &height, &subsampling, &colourspace) != 0)
+    return std::nullopt;
+  if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK || width <= 0 || height <= 0)
+    return std::nullopt;
+  if (!FitsInMemory(width, height)) return QImage();
+
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return QImage();  // the memory is not there
+  // Default flags: accurate integer DCT and smooth upsampling, as Qt's reader decodes. A damaged
+  // stream stops at its first warning: TurboJPEG cannot tell a warning followed by an error from
+  // a warning alone, and Qt's reader decides what such a file gives.
+  if (tjDecompress2(tj.get(), data, size, image.bits(), width,
+                    static_cast<int>(image.bytesPerLine()), height, kSurfacePixels,
+                    TJFLAG_STOPONWARNING) != 0)
+    return std::nullopt;
+  return image;
+}
+
+}  // namespace ostrelay

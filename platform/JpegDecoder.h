@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <optional>
+
+namespace ostrelay {
+
+// Decodes a JPEG file's bytes with libjpeg-turbo straight into a surface picture (32-bit RGB,
+// alpha 0xFF), pixel for pixel what Qt's JPEG reader gives: accurate integer DCT and smooth
+// chroma upsampling, the picture as stored (no EXIF rotation).
+//
+// std::nullopt leaves the file to the general readers: it is no JPEG, its colours are CMYK or
+// YCCK (which Qt converts its own way), its data is damaged or cut short (libjpeg-turbo warns),
+// or libjpeg-turbo refuses it. A null image is a JPEG too large to hold (see FitsInMemory),
+// which no reader is to try again.
+std::optional<QImage> DecodeJpeg(const QByteArray& file);
+
+}  // namespace ostrelay
