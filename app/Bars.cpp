@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Gbk.h"
+#include "platform/PictureMemory.h"
 #include "platform/Units.h"
 
 namespace ostrelay {
@@ -12,8 +13,9 @@ constexpr int kTopBarTextY = 4;
 
 // The picture on a white surface `extra` rows higher, its first row at row `at`: row by row,
 // the picture's own rows copied, the others white.
-QImage Enlarged(const QImage& picture, int at, int extra) {
-  QImage out(picture.width(), picture.height() + extra, QImage::Format_RGB32);
+QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory) {
+  const QSize size(picture.width(), picture.height() + extra);
+  QImage out = memory ? memory->Take(size) : QImage(size, QImage::Format_RGB32);
   if (out.isNull()) return out;
   const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
   for (int y = 0; y < out.height(); ++y) {
@@ -75,7 +77,7 @@ bool DrawBars(DrawingContext& ctx, const MarkSettings& s, const QString& folder,
 }
 
 bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& topText,
-                  const QString& bottomText, QImage& picture) {
+                  const QString& bottomText, QImage& picture, PictureMemory* memory) {
   const bool top = s.Barnum == 1 || s.Barnum == 3;
   const bool bottom = s.Barnum == 2 || s.Barnum == 3;
   if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
@@ -95,8 +97,10 @@ bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& top
   if (s.BarStyle == 1) {
     // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
     const int bars = top && bottom ? 2 : 1;
-    ctx.canvas.TakePicture(Enlarged(picture, top ? barHeight : 0, bars * barHeight));
-    picture = QImage();  // the unbarred picture is copied and no longer needed
+    ctx.canvas.TakePicture(Enlarged(picture, top ? barHeight : 0, bars * barHeight, memory));
+    // The unbarred picture is copied and no longer needed.
+    if (memory) memory->Give(std::move(picture));
+    picture = QImage();
   } else {
     ctx.canvas.TakePicture(std::move(picture));
   }

@@ -7,6 +7,8 @@
 
 namespace ostrelay {
 
+class PictureMemory;
+
 // The bar height: the height of one line of the top bar's text in the bar font, measured by the
 // label, plus 70 twips.
 inline constexpr int kBarExtraTwips = 70;
@@ -27,7 +29,8 @@ bool DrawBars(DrawingContext& ctx, const MarkSettings& settings, const QString& 
 // The same on a picture in memory, with the bar texts given (their labels filled): `picture`
 // becomes the barred picture, without a copy of its pixels. False, with `picture` as it was,
 // when nothing was drawn.
+// Bars outside take the enlarged picture from `memory` and give the unbarred one back.
 bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& settings, const QString& topText,
-                  const QString& bottomText, QImage& picture);
+                  const QString& bottomText, QImage& picture, PictureMemory* memory = nullptr);
 
 }  // namespace ostrelay

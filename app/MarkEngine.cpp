@@ -76,7 +76,7 @@ bool MarkEngine::AnyTicked() const {
 }
 
 MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
-                                    const StepObserver& observer) const {
+                                    const StepObserver& observer, PictureMemory* memory) const {
   const MarkSettings& s = settings_;
   Work work;
   work.picture = source.isNull() || source.format() == QImage::Format_RGB32
@@ -142,7 +142,7 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
   if (c.bar && !work.picture.isNull()) {
     Timed(observer, "bars", [&] {
       // Bars that draw nothing (a style or bar count never set) leave the picture as it is.
-      DrawBarsOnto(work.ctx, s, texts.bar1, texts.bar2, work.picture);
+      DrawBarsOnto(work.ctx, s, texts.bar1, texts.bar2, work.picture, memory);
     });
   }
   return {std::move(work.picture), std::move(work.refusals)};

@@ -10,6 +10,8 @@
 
 namespace ostrelay {
 
+class PictureMemory;
+
 // The order of the mark steps: the batch run blends the image watermark last, the single run
 // the text watermark.
 enum class MarkOrder { Batch, Single };
@@ -38,7 +40,9 @@ class MarkEngine {
   };
   // Draws the ticked marks into `source` (taken without copying) in the run's order, with the
   // same arithmetic as marks drawn one at a time through working files.
-  Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {}) const;
+  // Big buffers come from, and go back to, `memory` when one is given.
+  Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {},
+              PictureMemory* memory = nullptr) const;
 
  private:
   struct TextMark;

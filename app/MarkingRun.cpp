@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include "platform/FileOps.h"
 #include "platform/InOrder.h"
 #include "platform/PictureBox.h"
+#include "platform/PictureMemory.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Units.h"
 
@@ -32,6 +34,13 @@ auto Timed(const StepObserver& observer, const char* step, F&& work) {
     ~Report() { observer(step, std::chrono::steady_clock::now() - start); }
   } report{observer, step, start};
   return work();
+}
+
+// The buffers of the thread's last picture, for the next one of the same size. Workers' go with
+// them; the run's own thread lets go of its buffers when the run ends.
+PictureMemory& ThreadMemory() {
+  thread_local PictureMemory memory;
+  return memory;
 }
 
 // The folder and name of the i-th picture of a list; a list without a folder holds full paths.
@@ -84,7 +93,13 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
                                        const QString& name) const {
   const QString source = folder + QLatin1Char('/') + name;
   try {
-    QImage picture = Timed(stepObserver_, "read", [&] { return LoadPicture(source); });
+    PictureMemory& memory = ThreadMemory();
+    QImage picture = Timed(stepObserver_, "read", [&] {
+      QFile file(source);
+      // Only regular files: a pipe or a device could block the run for ever.
+      if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return QImage();
+      return DecodePicture(file.readAll(), &memory);
+    });
     const MarkSettings& s = engine.Settings();
     MarkTexts texts{s.strBar1, s.strBar2, s.TLStr, s.TxtWMstr};
     Timed(stepObserver_, "labels", [&] {
@@ -95,9 +110,10 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
         if (exif) ApplyExifLabels(*text, *exif);
       }
     });
-    MarkEngine::Marked marked = engine.Mark(std::move(picture), texts, stepObserver_);
+    MarkEngine::Marked marked = engine.Mark(std::move(picture), texts, stepObserver_, &memory);
     EncodedPicture encoded =
         Timed(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+    memory.Give(std::move(marked.picture));
     return {std::move(encoded), std::move(marked.refusals)};
   } catch (const std::bad_alloc&) {
     // Too big for the memory at hand: this picture fails alone.
@@ -142,6 +158,7 @@ void MarkingRun::WorkBatch(Batch& batch) {
         view_.ShowStatus(ProgressText(count));
         view_.ShowProgress(batch.finished, count);
       });
+  ThreadMemory() = PictureMemory();
 }
 
 void MarkingRun::EndBatch(Batch& batch) {
@@ -183,6 +200,7 @@ void MarkingRun::RunSingle(const RunInputs& in) {
   const QString name = FileNameOf(*chosen);
   const QString folder = FolderOf(*chosen);
   Marked marked = MarkOne(engine, in, labels, folder, name);
+  ThreadMemory() = PictureMemory();
   for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
   const int failedBefore = output_.FailCount;
   output_.WritePicture(in.output, folder, name, marked.picture);

@@ -81,7 +81,7 @@ has_jobs=0
 [[ $cli_help == *--jobs* ]] && has_jobs=1
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/gm_compare.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+[ -n "${GM_COMPARE_KEEP:-}" ] && echo "keeping $tmp" || trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
 pics=$tmp/pictures        # the photos; ostrelay-cli writes into pics/temp
 gm_out=$tmp/gm            # GraphicsMagick's output

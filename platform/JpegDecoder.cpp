@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/PictureBox.h"
+#include "platform/PictureMemory.h"
 
 namespace ostrelay {
 namespace {
@@ -18,7 +19,7 @@ struct DestroyHandle {
 
 }  // namespace
 
-std::optional<QImage> DecodeJpeg(const QByteArray& file) {
+std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory) {
   if (file.size() < 3 || !file.startsWith("\xFF\xD8\xFF")) return std::nullopt;
   const std::unique_ptr<void, DestroyHandle> tj(tjInitDecompress());
   if (!tj) return std::nullopt;
@@ -32,7 +33,8 @@ std::optional<QImage> DecodeJpeg(const QByteArray& file) {
     return std::nullopt;
   if (!FitsInMemory(width, height)) return QImage();
 
-  QImage image(width, height, QImage::Format_RGB32);
+  QImage image = memory ? memory->Take(QSize(width, height))
+                        : QImage(width, height, QImage::Format_RGB32);
   if (image.isNull()) return QImage();  // the memory is not there
   // Default flags: accurate integer DCT and smooth upsampling, as Qt's reader decodes. A damaged
   // stream stops at its first warning: TurboJPEG cannot tell a warning followed by an error from

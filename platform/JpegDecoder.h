@@ -6,6 +6,8 @@
 
 namespace ostrelay {
 
+class PictureMemory;
+
 // Decodes a JPEG file's bytes with libjpeg-turbo straight into a surface picture (32-bit RGB,
 // alpha 0xFF), pixel for pixel what Qt's JPEG reader gives: accurate integer DCT and smooth
 // chroma upsampling, the picture as stored (no EXIF rotation).
@@ -14,6 +16,7 @@ namespace ostrelay {
 // YCCK (which Qt converts its own way), its data is damaged or cut short (libjpeg-turbo warns),
 // or libjpeg-turbo refuses it. A null image is a JPEG too large to hold (see FitsInMemory),
 // which no reader is to try again.
-std::optional<QImage> DecodeJpeg(const QByteArray& file);
+// The pixels go into a buffer of `memory` when one is given.
+std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory = nullptr);
 
 }  // namespace ostrelay

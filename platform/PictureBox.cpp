@@ -81,10 +81,10 @@ QImage DecodeBmp24(const QByteArray& file) {
   return image;
 }
 
-QImage DecodePicture(const QByteArray& file) {
+QImage DecodePicture(const QByteArray& file, PictureMemory* memory) {
   // The working copies of a run are this program's own bitmaps: read them directly.
   if (QImage bmp = DecodeBmp24(file); !bmp.isNull()) return bmp;
-  if (std::optional<QImage> jpeg = DecodeJpeg(file)) return *std::move(jpeg);
+  if (std::optional<QImage> jpeg = DecodeJpeg(file, memory)) return *std::move(jpeg);
   AllowLargePictures();
   QBuffer buffer;
   buffer.setData(file);
