@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
 #include "app/MarkingRun.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 #include "render/TextMark.h"
@@ -297,6 +299,29 @@ TEST_F(MarkingRunTest, AnOutputFolderThatCannotBeMadeFailsEveryPictureAndDamages
   EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("保存失败！"));
   EXPECT_EQ(ReadAll(a), before);
   EXPECT_EQ(ReadAll(folder_ + QStringLiteral("/temp")), QByteArray("not a folder"));
+}
+
+// Photos above Qt's default allocation limit (about 33.5 megapixels) are marked; a picture
+// whose header claims more than memory can hold fails alone, said as what it is.
+TEST_F(MarkingRunTest, BigPhotosAreMarkedAndAnImpossibleOneFailsAlone) {
+  ASSERT_TRUE(SaveJpeg(test::SolidImage(8000, 5000, kGrey), folder_ + QStringLiteral("/a-40mp.jpg"), JpegFlag::kDefault));
+  QByteArray small;
+  {
+    QBuffer buffer(&small);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EncodeJpeg(test::SolidImage(64, 48, kGrey), JpegFlag::kDefault, buffer));
+  }
+  test::WriteAll(folder_ + QStringLiteral("/b-huge.jpg"), test::WithClaimedSize(small, 65000, 65000));
+  Picture(QStringLiteral("c.jpg"), test::SolidImage(30, 30, kGrey));
+  List(FileTypes()[0].pattern);
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("40 MP"), 9);
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 3个,完成 2个,失败1个"));
+  EXPECT_EQ(QImageReader(folder_ + QStringLiteral("/temp/a-40mp.jpg")).size(), QSize(8000, 5000));
+  ASSERT_EQ(dialogs_.Messages().size(), 2u);
+  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("无法读取图片：b-huge.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp/b-huge.jpg")));
 }
 
 TEST_F(MarkingRunTest, TheSingleRunMarksTheChosenPictureOnly) {

@@ -98,27 +98,6 @@ QByteArray MadeBy(const QString& program, QStringList args, const QImage& pictur
   return test::ReadAll(out);
 }
 
-// Where a JPEG file's frame header (SOF0 or SOF2) starts, or -1.
-qsizetype FrameHeader(const QByteArray& jpeg) {
-  qsizetype at = 2;
-  while (at + 4 <= jpeg.size() && static_cast<uchar>(jpeg[at]) == 0xFF) {
-    const auto marker = static_cast<uchar>(jpeg[at + 1]);
-    if (marker == 0xC0 || marker == 0xC2) return at;
-    at += 2 + (static_cast<uchar>(jpeg[at + 2]) << 8 | static_cast<uchar>(jpeg[at + 3]));
-  }
-  return -1;
-}
-
-QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
-  const qsizetype sof = FrameHeader(jpeg);
-  if (sof < 0) return {};
-  jpeg[sof + 5] = static_cast<char>(height >> 8);
-  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-  jpeg[sof + 7] = static_cast<char>(width >> 8);
-  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
-}
-
 TEST(PictureDecoding, JpegsDecodeStraightToWhatQtsReaderGives) {
   if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty())
     GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
@@ -190,7 +169,7 @@ TEST(PictureDecoding, WhatLibjpegTurboDeclinesQtsReaderReadsAsBefore) {
   const Case cases[] = {
       {"CMYK", cmyk, true},
       {"cut short in the picture data", jpeg.left(jpeg.size() * 2 / 3), true},
-      {"cut short in the headers", jpeg.left(FrameHeader(jpeg) + 4), false},
+      {"cut short in the headers", jpeg.left(test::FrameHeader(jpeg) + 4), false},
       {"only the start of a JPEG", QByteArray("\xFF\xD8\xFF", 3), false},
       {"a JPEG start and then rubbish", QByteArray("\xFF\xD8\xFF\xE0 this is no picture at all"),
        false},
@@ -249,7 +228,7 @@ TEST(PictureDecoding, PhotosFarAboveQtsDefaultLimitLoad) {
 
 TEST(PictureDecoding, HeadersClaimingMoreThanFitsGiveNullImages) {
   // 65000 x 65000 would take 16 GB: refused from the header, no memory taken, no reader after.
-  const QByteArray huge = WithClaimedSize(WrittenByQt(Photo(64, 48)), 65000, 65000);
+  const QByteArray huge = test::WithClaimedSize(WrittenByQt(Photo(64, 48)), 65000, 65000);
   ASSERT_FALSE(huge.isEmpty());
   const std::optional<QImage> direct = DecodeJpeg(huge);
   ASSERT_TRUE(direct.has_value());

@@ -35,6 +35,26 @@ QImage SolidImage(int width, int height, QRgb colour) {
   return image;
 }
 
+qsizetype FrameHeader(const QByteArray& jpeg) {
+  qsizetype at = 2;
+  while (at + 4 <= jpeg.size() && static_cast<uchar>(jpeg[at]) == 0xFF) {
+    const auto marker = static_cast<uchar>(jpeg[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) return at;
+    at += 2 + (static_cast<uchar>(jpeg[at + 2]) << 8 | static_cast<uchar>(jpeg[at + 3]));
+  }
+  return -1;
+}
+
+QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
+  const qsizetype sof = FrameHeader(jpeg);
+  if (sof < 0) return {};
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
 QString ExifSamplesFolder() {
   const QString dir = QStringLiteral(OSTRELAY_SOURCE_DIR "/../shared/exif-samples");
   return QFileInfo(dir).isDir() ? QDir(dir).canonicalPath() : QString();

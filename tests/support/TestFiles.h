@@ -33,6 +33,11 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // A picture of one colour, saved where asked (format from the extension); the path on success.
 QImage SolidImage(int width, int height, QRgb colour);
 
+// Where a JPEG file's frame header (SOF0 or SOF2) starts, or -1.
+qsizetype FrameHeader(const QByteArray& jpeg);
+// A JPEG file whose frame header claims another size; empty when it has no SOF0 or SOF2.
+QByteArray WithClaimedSize(QByteArray jpeg, int width, int height);
+
 // The folder of real camera pictures and their readings by outside tools beside the project,
 // or empty when it is not there (tests then skip with a message).
 QString ExifSamplesFolder();
