@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <map>
+
 #include <QDir>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/MarkingRun.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -130,6 +137,86 @@ TEST_F(MarkCommand, ListedPicturesOnManyWorkersComeOutAsAFolderRunOnOne) {
   EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("three/temp/b.jpg"))),
             test::ReadAll(dir_.filePath(QStringLiteral("one/temp/b.jpg"))));
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("two/temp/b.jpg"))));
+}
+
+// Over the sources, a run that is killed midway or whose files cannot grow (as on a full disk)
+// leaves every picture whole: the original or the marked one, never a part of either.
+class MarkOverSources : public MarkCommand {
+ protected:
+  void SetUp() override {
+    MarkCommand::SetUp();
+    folder_ = dir_.filePath(QStringLiteral("many"));
+    QDir().mkpath(folder_);
+    for (int i = 0; i < 24; ++i) {
+      const QString path = folder_ + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+      ASSERT_TRUE(SaveJpeg(test::SolidImage(900, 600, qRgb(10 * i, 90, 160)), path, 90));
+      originals_[path] = test::ReadAll(path);
+    }
+  }
+
+  QStringList Args() const {
+    return {QStringLiteral("--settings"), settingsFile_, QStringLiteral("--place"),
+            QStringLiteral("source"), QStringLiteral("--jobs"), QStringLiteral("2"), folder_};
+  }
+
+  // Every picture is its original or a whole marked picture; returns how many were marked.
+  int CheckEveryPictureWhole() const {
+    int marked = 0;
+    for (const auto& [path, original] : originals_) {
+      const QByteArray now = test::ReadAll(path);
+      if (now == original) continue;
+      ++marked;
+      QImageReader reader(path);
+      EXPECT_EQ(reader.read().size(), QSize(900, 600)) << path.toStdString();
+    }
+    // Nothing but the pictures and, at most, the hidden beginnings of unfinished ones.
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 24);
+    return marked;
+  }
+
+  QString folder_;
+  std::map<QString, QByteArray> originals_;
+};
+
+TEST_F(MarkOverSources, AKilledRunDamagesNothing) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("OSTRELAY_HOME"), dir_.filePath(QStringLiteral("home")));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + Args());
+  // Killed as soon as it says the first picture is done.
+  QByteArray out;
+  while (!out.contains("完成 1个") && p.state() != QProcess::NotRunning) {
+    p.waitForReadyRead(100);
+    out += p.readAllStandardOutput();
+  }
+  ASSERT_TRUE(out.contains("完成 1个")) << out.toStdString();
+  p.kill();
+  p.waitForFinished();
+  const int marked = CheckEveryPictureWhole();
+  EXPECT_GE(marked, 1);
+  EXPECT_LT(marked, 24);
+}
+
+TEST_F(MarkOverSources, FilesThatCannotGrowFailEachPictureAndDamageNone) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("OSTRELAY_HOME"), dir_.filePath(QStringLiteral("home")));
+  p.setProcessEnvironment(env);
+  // A file size limit far below a marked picture stands in for a full disk.
+  p.setChildProcessModifier([] {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+  });
+  p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + Args());
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("共有文件 24个,完成 0个,失败24个")));
+  EXPECT_EQ(CheckEveryPictureWhole(), 0);
+  EXPECT_TRUE(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size() == 24);
 }
 
 TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
