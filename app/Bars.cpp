@@ -26,32 +26,32 @@ QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory)
   return out;
 }
 
-void DrawBarText(DrawingContext& ctx, const MarkSettings& s, const QString& text, int16_t length,
+void DrawBarText(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
                  int y) {
   ctx.label.SetCaption(text);
-  const int x = BarTextX(s.BarFontPos, ctx.canvas.Width(), ctx.label.Width());
-  ctx.canvas.DrawText(x, y, s.BarFontColor, AnsiLeft(text, length));
+  const int x = BarTextX(b.textPosition, ctx.canvas.Width(), ctx.label.Width());
+  ctx.canvas.DrawText(x, y, b.textColour, AnsiLeft(text, length));
 }
 
-void DrawTopBar(DrawingContext& ctx, const MarkSettings& s, const QString& text, int16_t length,
+void DrawTopBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
                 int barHeight) {
-  ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, s.BarColor);
-  DrawBarText(ctx, s, text, length, kTopBarTextY);
+  ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, b.colour);
+  DrawBarText(ctx, b, text, length, kTopBarTextY);
 }
 
-void DrawBottomBar(DrawingContext& ctx, const MarkSettings& s, const QString& text,
-                   int16_t length, int barHeight) {
+void DrawBottomBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
+                   int barHeight) {
   const int top = ctx.canvas.Height() - barHeight;
-  ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), s.BarColor);
+  ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), b.colour);
   // The bottom bar's text starts at the bar's top edge.
-  DrawBarText(ctx, s, text, length, top);
+  DrawBarText(ctx, b, text, length, top);
 }
 
 }  // namespace
 
-int BarTextX(const QString& barFontPos, int canvasWidth, int textWidth) {
+int BarTextX(const QString& textPosition, int canvasWidth, int textWidth) {
   bool isNumber = false;
-  const int pos = barFontPos.trimmed().toInt(&isNumber);
+  const int pos = textPosition.trimmed().toInt(&isNumber);
   if (!isNumber) return 0;
   switch (pos) {
     case 1: return canvasWidth - textWidth;
@@ -60,32 +60,32 @@ int BarTextX(const QString& barFontPos, int canvasWidth, int textWidth) {
   }
 }
 
-bool DrawBars(DrawingContext& ctx, const MarkSettings& s, const QString& folder,
+bool DrawBars(DrawingContext& ctx, const BarSettings& b, const QString& folder,
               const QString& name) {
-  const bool top = s.Barnum == 1 || s.Barnum == 3;
-  const bool bottom = s.Barnum == 2 || s.Barnum == 3;
-  if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
+  const bool top = b.count == 1 || b.count == 3;
+  const bool bottom = b.count == 2 || b.count == 3;
+  if ((b.style != 1 && b.style != 2) || (!top && !bottom)) return false;
   QImage picture = LoadPicture(folder + QLatin1Char('/') + name);
   if (picture.isNull()) {
     // As a failed load into a surface: the canvas holds no earlier picture.
-    if (s.BarStyle == 2) ctx.canvas.Clear();
+    if (b.style == 2) ctx.canvas.Clear();
     return false;
   }
-  if (!DrawBarsOnto(ctx, s, s.strBar1, s.strBar2, picture)) return false;
+  if (!DrawBarsOnto(ctx, b, b.topText, b.bottomText, picture)) return false;
   ctx.canvas.TakePicture(std::move(picture));
   return true;
 }
 
-bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& topText,
+bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topText,
                   const QString& bottomText, QImage& picture, PictureMemory* memory) {
-  const bool top = s.Barnum == 1 || s.Barnum == 3;
-  const bool bottom = s.Barnum == 2 || s.Barnum == 3;
-  if ((s.BarStyle != 1 && s.BarStyle != 2) || (!top && !bottom)) return false;
+  const bool top = b.count == 1 || b.count == 3;
+  const bool bottom = b.count == 2 || b.count == 3;
+  if ((b.style != 1 && b.style != 2) || (!top && !bottom)) return false;
   const std::optional<int16_t> topLength = AnsiByteLength(topText);
   const std::optional<int16_t> bottomLength = AnsiByteLength(bottomText);
   if (!topLength || !bottomLength || picture.isNull()) return false;
 
-  const FontSpec font = s.BarFont();
+  const FontSpec& font = b.font;
   ctx.canvas.SetFont(MakeFont(font));
   // The label takes the bar's face and size only; its style flags stay as the last text mark
   // left them. Its height is measured on the top text even when only the bottom bar is drawn.
@@ -94,7 +94,7 @@ bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& top
   const int barHeight =
       static_cast<int>(RoundHalfEven(TwipsToPixels(ctx.label.HeightTwips() + kBarExtraTwips)));
 
-  if (s.BarStyle == 1) {
+  if (b.style == 1) {
     // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
     const int bars = top && bottom ? 2 : 1;
     ctx.canvas.TakePicture(Enlarged(picture, top ? barHeight : 0, bars * barHeight, memory));
@@ -104,8 +104,8 @@ bool DrawBarsOnto(DrawingContext& ctx, const MarkSettings& s, const QString& top
   } else {
     ctx.canvas.TakePicture(std::move(picture));
   }
-  if (top) DrawTopBar(ctx, s, topText, *topLength, barHeight);
-  if (bottom) DrawBottomBar(ctx, s, bottomText, *bottomLength, barHeight);
+  if (top) DrawTopBar(ctx, b, topText, *topLength, barHeight);
+  if (bottom) DrawBottomBar(ctx, b, bottomText, *bottomLength, barHeight);
   picture = ctx.canvas.ReleasePicture();
   return true;
 }

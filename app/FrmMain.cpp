@@ -369,12 +369,12 @@ void FrmMain::Form_Load() {
   run_.SetDefaultLogo(DefaultLogo());
   outputPlace_ = 1;
   ShowMarkHolder();
-  const MarkSettings& s = services_.settings;
-  barChk_->setChecked(s.BarSign == 1);
-  ilChk_->setChecked(s.ILSign == 1);
-  tlChk_->setChecked(s.TLSign == 1);
-  twmChk_->setChecked(s.TxtWMSign == 1);
-  iwmChk_->setChecked(s.ImgWMSign == 1);
+  const MarkSigns& signs = services_.settings.signs;
+  barChk_->setChecked(signs.bar == 1);
+  ilChk_->setChecked(signs.imageLogo == 1);
+  tlChk_->setChecked(signs.textLogo == 1);
+  twmChk_->setChecked(signs.textWatermark == 1);
+  iwmChk_->setChecked(signs.imageWatermark == 1);
   CreateFolder(LabelFolder());
   labels_.RefreshLabelList();
   SelectFolder(StartFolder());

@@ -32,8 +32,10 @@ int Fail(const QString& message) {
 // A ticked image mark whose picture cannot be loaded would fail on every picture: refused before
 // the run starts.
 QString UnloadableMarkPicture(const MarkSettings& s, const MarkChecks& checks) {
-  if (checks.imageLogo && LoadPicture(s.ILFileName).isNull()) return s.ILFileName;
-  if (checks.imageWatermark && LoadPicture(s.ImgWMfilename).isNull()) return s.ImgWMfilename;
+  if (checks.imageLogo && LoadPicture(s.imageLogo.picturePath).isNull())
+    return s.imageLogo.picturePath;
+  if (checks.imageWatermark && LoadPicture(s.imageWatermark.picturePath).isNull())
+    return s.imageWatermark.picturePath;
   return {};
 }
 

@@ -10,27 +10,6 @@
 
 namespace ostrelay {
 
-// What the text logo and the text watermark have in common; the watermark's blend comes with it.
-struct MarkEngine::TextMark {
-  const char* step;
-  const QString& text;
-  FontSpec font;
-  WinColor colour;
-  const QString& position;
-  int16_t x, y;
-  std::optional<int16_t> blend;
-};
-
-// What the image logo and the image watermark have in common.
-struct MarkEngine::ImageMark {
-  const char* step;
-  const QImage& picture;
-  WinColor mask;
-  const QString& position;
-  int16_t x, y;
-  std::optional<int16_t> blend;
-};
-
 namespace {
 
 // One picture on its way through the steps.
@@ -66,8 +45,8 @@ void Timed(const StepObserver& observer, const char* step, F&& work) {
 
 MarkEngine::MarkEngine(const MarkSettings& settings, const MarkChecks& checks, MarkOrder order)
     : settings_(settings), checks_(checks), order_(order) {
-  if (checks_.imageLogo) logo_ = LoadPicture(settings_.ILFileName);
-  if (checks_.imageWatermark) watermark_ = LoadPicture(settings_.ImgWMfilename);
+  if (checks_.imageLogo) logo_ = LoadPicture(settings_.imageLogo.picturePath);
+  if (checks_.imageWatermark) watermark_ = LoadPicture(settings_.imageWatermark.picturePath);
 }
 
 bool MarkEngine::AnyTicked() const {
@@ -84,65 +63,66 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
                      : ToSurfaceImage(source);
   work.blendsLeft = int(checks_.imageWatermark) + int(checks_.textWatermark);
 
-  auto textMark = [&work, &observer](const TextMark& m) {
-    Timed(observer, m.step, [&] {
+  // One routine for both text marks (drawing `text`, the mark's text with its labels filled) and
+  // one for both image marks; a watermark is blended at its strength once it is drawn.
+  auto textMark = [&work, &observer](const char* step, const TextMarkSettings& m,
+                                     const QString& text, bool watermark) {
+    Timed(observer, step, [&] {
       work.ctx.label.SetFont(m.font);
-      work.ctx.label.SetCaption(m.text);
+      work.ctx.label.SetCaption(text);
       const QFont font = MakeFont(m.font);
       const std::optional<int16_t> code = PositionCode(m.position);
-      const std::optional<int16_t> length = AnsiByteLength(m.text);
+      const std::optional<int16_t> length = AnsiByteLength(text);
       if (code && length) {
         if (const std::optional<QRect> r = TextMarkBounds(work.picture.size(), work.ctx.label, font,
-                                                          m.x, m.y, *code, *length, m.text)) {
+                                                          m.x, m.y, *code, *length, text)) {
           work.KeepUnder(*r);
           DrawTextMarkInto(work.picture, work.ctx.label, font, m.x, m.y, *code, m.colour, *length,
-                           m.text);
+                           text);
         }
       }
-      if (m.blend) work.Blend(*m.blend);
+      if (watermark) work.Blend(m.blend);
     });
   };
-  auto imageMark = [&work, &observer](const ImageMark& m) {
-    Timed(observer, m.step, [&] {
+  auto imageMark = [&work, &observer](const char* step, const ImageMarkSettings& m,
+                                      const QImage& picture, bool watermark) {
+    Timed(observer, step, [&] {
       const std::optional<int16_t> code = PositionCode(m.position);
-      if (code && !m.picture.isNull()) {
-        if (m.picture.height() > kMaxMarkHeight || m.picture.width() > kMaxMarkWidth) {
+      if (code && !picture.isNull()) {
+        if (picture.height() > kMaxMarkHeight || picture.width() > kMaxMarkWidth) {
           work.refusals << QStringLiteral("选择LOGO图片过大,会影响原图内容!");
         } else if (!work.picture.isNull()) {
           if (const std::optional<QPoint> at =
-                  ImageMarkOrigin(*code, work.picture.size(), m.picture.size(), m.x, m.y)) {
-            work.KeepUnder(QRect(*at, m.picture.size()) & work.picture.rect());
-            DrawMaskedImageInto(work.picture, m.picture, *at, m.mask);
+                  ImageMarkOrigin(*code, work.picture.size(), picture.size(), m.x, m.y)) {
+            work.KeepUnder(QRect(*at, picture.size()) & work.picture.rect());
+            DrawMaskedImageInto(work.picture, picture, *at, m.maskColour);
           }
         }
       }
-      if (m.blend) work.Blend(*m.blend);
+      if (watermark) work.Blend(m.blend);
     });
   };
-
-  const TextMark textLogo{"text logo", texts.textLogo, s.TextLogoFont(), s.TLcolor, s.TLpos,
-                          s.TLx, s.TLy, std::nullopt};
-  const TextMark textWatermark{"text watermark", texts.textWatermark, s.TextWatermarkFont(),
-                               s.TxtWMcolor, s.TxtWMpos, s.TxtWMx, s.TxtWMy, s.TxtWMblend};
-  const ImageMark imageWatermark{"image watermark", watermark_, s.ImgWMmaskcolor, s.ImgWMpos,
-                                 s.ImgWMx, s.ImgWMy, s.ImgWMblend};
-  const ImageMark imageLogo{"image logo", logo_, s.ILMaskColor, s.ILPos, s.ILX, s.ILY,
-                            std::nullopt};
+  auto textLogo = [&] { textMark("text logo", s.textLogo, texts.textLogo, false); };
+  auto textWatermark = [&] {
+    textMark("text watermark", s.textWatermark, texts.textWatermark, true);
+  };
+  auto imageLogo = [&] { imageMark("image logo", s.imageLogo, logo_, false); };
+  auto imageWatermark = [&] { imageMark("image watermark", s.imageWatermark, watermark_, true); };
 
   const MarkChecks& c = checks_;
-  if (c.textLogo) textMark(textLogo);
+  if (c.textLogo) textLogo();
   if (order_ == MarkOrder::Batch) {
-    if (c.imageWatermark) imageMark(imageWatermark);
-    if (c.textWatermark) textMark(textWatermark);
+    if (c.imageWatermark) imageWatermark();
+    if (c.textWatermark) textWatermark();
   } else {
-    if (c.textWatermark) textMark(textWatermark);
-    if (c.imageWatermark) imageMark(imageWatermark);
+    if (c.textWatermark) textWatermark();
+    if (c.imageWatermark) imageWatermark();
   }
-  if (c.imageLogo) imageMark(imageLogo);
+  if (c.imageLogo) imageLogo();
   if (c.bar && !work.picture.isNull()) {
     Timed(observer, "bars", [&] {
       // Bars that draw nothing (a style or bar count never set) leave the picture as it is.
-      DrawBarsOnto(work.ctx, s, texts.bar1, texts.bar2, work.picture, memory);
+      DrawBarsOnto(work.ctx, s.bars, texts.bar1, texts.bar2, work.picture, memory);
     });
   }
   return {std::move(work.picture), std::move(work.refusals)};

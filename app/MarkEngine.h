@@ -45,9 +45,6 @@ class MarkEngine {
               PictureMemory* memory = nullptr) const;
 
  private:
-  struct TextMark;
-  struct ImageMark;
-
   MarkSettings settings_;
   MarkChecks checks_;
   MarkOrder order_;

@@ -9,81 +9,69 @@
 
 namespace ostrelay {
 
+// The advertising bars.
+struct BarSettings {
+  QString topText;      // may hold labels
+  QString bottomText;   // may hold labels
+  WinColor colour = 0;  // the bars
+  WinColor textColour = 0;
+  int16_t style = 0;            // 1 bars outside the picture (enlarging it), 2 inside
+  QString textPosition;         // "0" left, "1" right, "2" centre
+  FontSpec font{QString(), 0};  // no face and size 0 until set
+  int16_t count = 0;            // 1 top, 2 bottom, 3 both
+
+  bool operator==(const BarSettings&) const = default;
+};
+
+// A text mark: the text logo or the text watermark.
+struct TextMarkSettings {
+  QString text;  // may hold labels
+  WinColor colour = 0;
+  FontSpec font{QString(), 0};  // no face and size 0 until set
+  QString position;  // position code, as text: 0 to 8 for the logo, 0 to 9 for the watermark
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t blend = 0;  // 1 to 255; the watermark only (the logo is drawn opaque and keeps 0)
+
+  bool operator==(const TextMarkSettings&) const = default;
+};
+
+// An image mark: the image logo or the image watermark.
+struct ImageMarkSettings {
+  QString picturePath;
+  WinColor maskColour = 0;  // the picture's pixels of this colour are left out
+  QString position;         // position code, as text: 0 to 8 for the logo, 0 to 9 for the watermark
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t blend = 0;  // 1 to 255; the watermark only (the logo is drawn opaque and keeps 0)
+
+  bool operator==(const ImageMarkSettings&) const = default;
+};
+
+// One sign per mark: how often the mark's settings window took OK since the program started;
+// a run sets it to 1 or 0 from the mark's check box.
+struct MarkSigns {
+  int16_t bar = 0;
+  int16_t textLogo = 0;
+  int16_t imageLogo = 0;
+  int16_t imageWatermark = 0;
+  int16_t textWatermark = 0;
+
+  bool operator==(const MarkSigns&) const = default;
+};
+
 // The settings of the five marks, shared by the settings windows (which fill it), the marking
 // run (which reads it) and the main window (which ticks a mark's box when its sign is 1). One
-// instance lives as long as the program. Each sign counts the OKs of the mark's settings window
-// since the program started; a run sets it to 1 or 0 from the mark's check box.
+// instance lives as long as the program.
 struct MarkSettings {
-  // Signs.
-  int16_t BarSign = 0;
-  int16_t TLSign = 0;
-  int16_t ILSign = 0;
-  int16_t ImgWMSign = 0;
-  int16_t TxtWMSign = 0;
-
-  // Advertising bars.
-  QString strBar1;  // top bar text; may hold labels
-  QString strBar2;  // bottom bar text; may hold labels
-  WinColor BarColor = 0;
-  WinColor BarFontColor = 0;
-  int16_t BarStyle = 0;    // 1 bars outside the picture (enlarging it), 2 inside
-  QString BarFontPos;      // "0" left, "1" right, "2" centre
-  QString BarFontName;
-  float BarFontSize = 0;
-  bool BarFontBold = false;
-  bool BarFontItalic = false;
-  bool BarFontStrikeThrough = false;
-  bool BarFontUnderLine = false;
-  int16_t Barnum = 0;      // 1 top, 2 bottom, 3 both
-
-  // Image logo.
-  QString ILPos;           // position code 0 to 8, as text
-  int16_t ILX = 0;
-  int16_t ILY = 0;
-  QString ILFileName;
-  WinColor ILMaskColor = 0;
-
-  // Text logo.
-  QString TLStr;
-  WinColor TLcolor = 0;
-  QString TLfontname;
-  QString TLpos;           // position code 0 to 8, as text
-  float TLfontsize = 0;
-  bool TLfontbold = false;
-  bool TLfontitalic = false;
-  bool TLfontstrikethrough = false;
-  bool TLfontunderline = false;
-  int16_t TLx = 0;
-  int16_t TLy = 0;
-
-  // Image watermark.
-  QString ImgWMpos;        // position code 0 to 9, as text
-  int16_t ImgWMx = 0;
-  int16_t ImgWMy = 0;
-  QString ImgWMfilename;
-  WinColor ImgWMmaskcolor = 0;
-  int16_t ImgWMblend = 0;  // 1 to 255
-
-  // Text watermark.
-  int16_t TxtWMblend = 0;  // 1 to 255
-  int16_t TxtWMx = 0;
-  int16_t TxtWMy = 0;
-  QString TxtWMstr;
-  WinColor TxtWMcolor = 0;
-  QString TxtWMfontname;
-  QString TxtWMpos;        // position code 0 to 9, as text
-  float TxtWMfontsize = 0;
-  bool TxtWMfontbold = false;
-  bool TxtWMfontitalic = false;
-  bool TxtWMfontstrikethrough = false;
-  bool TxtWMfontunderline = false;
+  MarkSigns signs;
+  BarSettings bars;
+  TextMarkSettings textLogo;
+  TextMarkSettings textWatermark;
+  ImageMarkSettings imageLogo;
+  ImageMarkSettings imageWatermark;
 
   bool operator==(const MarkSettings&) const = default;
-
-  // The fonts of the three text marks as one value each.
-  FontSpec BarFont() const;
-  FontSpec TextLogoFont() const;
-  FontSpec TextWatermarkFont() const;
 };
 
 // Which marks are ticked on the main window.

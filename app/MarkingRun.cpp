@@ -101,7 +101,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
       return DecodePicture(file.readAll(), &memory);
     });
     const MarkSettings& s = engine.Settings();
-    MarkTexts texts{s.strBar1, s.strBar2, s.TLStr, s.TxtWMstr};
+    MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
     Timed(stepObserver_, "labels", [&] {
       std::optional<ExifLabelValues> exif;
       if (in.labels.exif) exif = ReadExifLabelValues(source);

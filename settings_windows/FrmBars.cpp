@@ -101,12 +101,12 @@ FrmBars::FrmBars(SettingsWindowServices services, QWidget* parent)
 
 void FrmBars::Form_Load() {
   ApplySkin(this);
-  const MarkSettings& s = Settings();
+  const BarSettings& b = Settings().bars;
   state_.sides = 3;
-  if (s.Barnum == 1) check1_[1]->setChecked(false);
-  if (s.Barnum == 2) check1_[0]->setChecked(false);
-  if (s.strBar1.isEmpty()) text1_->setText(QStringLiteral("上部广告条内容"));
-  if (s.strBar2.isEmpty()) text2_->setText(QStringLiteral("下部广告条内容"));
+  if (b.count == 1) check1_[1]->setChecked(false);
+  if (b.count == 2) check1_[0]->setChecked(false);
+  if (b.topText.isEmpty()) text1_->setText(QStringLiteral("上部广告条内容"));
+  if (b.bottomText.isEmpty()) text2_->setText(QStringLiteral("下部广告条内容"));
 
   // Start values; the working colours are those the preview shows at the start.
   state_.style = 1;
@@ -116,24 +116,24 @@ void FrmBars::Form_Load() {
   state_.textColour = previewText_;
   ShowPreviewColours();
 
-  if (s.BarSign > 0) {
+  if (Settings().signs.bar > 0) {
     // Each step on its own: a stored value the controls cannot show is skipped.
-    text1_->setText(s.strBar1);
-    text2_->setText(s.strBar2);
-    previewBack_ = s.BarColor;
-    if (s.BarStyle == 1 || s.BarStyle == 2) option4_[s.BarStyle]->setChecked(true);
+    text1_->setText(b.topText);
+    text2_->setText(b.bottomText);
+    previewBack_ = b.colour;
+    if (b.style == 1 || b.style == 2) option4_[b.style]->setChecked(true);
     bool placeOk = false;
-    const int place = s.BarFontPos.trimmed().toInt(&placeOk);
+    const int place = b.textPosition.trimmed().toInt(&placeOk);
     if (placeOk && place >= 0 && place <= 2) option1_[place]->setChecked(true);
     // The preview keeps its face and takes the stored size and styles.
     FontSpec shown{QStringLiteral("宋体"), 12};
-    if (s.BarFontSize > 0) shown.sizePt = s.BarFontSize;
-    shown.bold = s.BarFontBold;
-    shown.italic = s.BarFontItalic;
-    shown.strikeThrough = s.BarFontStrikeThrough;
-    shown.underline = s.BarFontUnderLine;
+    if (b.font.sizePt > 0) shown.sizePt = b.font.sizePt;
+    shown.bold = b.font.bold;
+    shown.italic = b.font.italic;
+    shown.strikeThrough = b.font.strikeThrough;
+    shown.underline = b.font.underline;
     ShowFont(txtExample_, shown);
-    previewText_ = s.BarFontColor;
+    previewText_ = b.textColour;
     ShowPreviewColours();
   }
 }
@@ -189,7 +189,8 @@ void FrmBars::Command1_Click() {
   edit.text2 = text2_->text();
   for (const QString& notice : BarNotices(edit.sides, edit.text1, edit.text2))
     Notice(notice, QStringLiteral("Error"));
-  StoreBars(Settings(), edit);
+  ++Settings().signs.bar;
+  StoreBars(Settings().bars, edit);
   close();
 }
 

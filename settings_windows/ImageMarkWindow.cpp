@@ -16,9 +16,12 @@
 namespace ostrelay {
 
 ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, const char* name,
-                                 const QString& caption, int16_t pickerMode, bool watermark,
-                                 QWidget* parent)
-    : SettingsWindow(std::move(services), name, caption, parent), pickerMode_(pickerMode) {
+                                 const QString& caption, ImageMarkSettings& mark, int16_t& sign,
+                                 int16_t pickerMode, bool watermark, QWidget* parent)
+    : SettingsWindow(std::move(services), name, caption, parent),
+      mark_(mark),
+      sign_(sign),
+      pickerMode_(pickerMode) {
   auto* layout = new QVBoxLayout(this);
 
   auto* command1 = NamedButton("Command1", QStringLiteral("打开LOGO图片"), this);
@@ -62,20 +65,17 @@ void ImageMarkWindow::Form_Load() {
   shape1_->SetColour(kWhite);
   if (blend_) blend_->UpdateBlendPreview();
 
-  const MarkSettings& s = Settings();
+  if (sign_ <= 0) return;
+  const ImageMarkSettings& m = mark_;
   const bool watermark = blend_ != nullptr;
-  if ((watermark ? s.ImgWMSign : s.ILSign) <= 0) return;
   // The image logo does not take its stored picture: it opens with none chosen.
-  if (watermark) markPicturePath_ = s.ImgWMfilename;
+  if (watermark) markPicturePath_ = m.picturePath;
   // A position never set up (stored empty) shows as "绝对位置".
-  const int code = LoadedPositionCode(watermark ? s.ImgWMpos : s.ILPos, frame1_->HighestCode());
+  const int code = LoadedPositionCode(m.position, frame1_->HighestCode());
   frame1_->Select(code);
-  shape1_->SetColour(watermark ? s.ImgWMmaskcolor : s.ILMaskColor);
-  if (watermark) blend_->SetEntry(QString::number(s.ImgWMblend));
-  if (watermark)
-    frame1_->ShowOffsets(code, s.ImgWMx, s.ImgWMy);
-  else
-    frame1_->ShowOffsets(code, s.ILX, s.ILY);
+  shape1_->SetColour(m.maskColour);
+  if (watermark) blend_->SetEntry(QString::number(m.blend));
+  frame1_->ShowOffsets(code, m.x, m.y);
 }
 
 void ImageMarkWindow::Command1_Click() {
@@ -125,17 +125,14 @@ void ImageMarkWindow::Command3_Click() {
     return;
   }
   TickMark();
+  ++sign_;
   ImageMarkEdit edit;
   edit.picturePath = markPicturePath_;
   edit.maskColour = shape1_->Colour();
   edit.position = static_cast<int16_t>(frame1_->PositionChoice());
   edit.offsets = *offsets;
-  if (blend_) {
-    edit.blend = static_cast<int16_t>(blend_->Value());
-    StoreImageWatermark(Settings(), edit);
-  } else {
-    StoreImageLogo(Settings(), edit);
-  }
+  if (blend_) edit.blend = static_cast<int16_t>(blend_->Value());
+  StoreImageMark(mark_, edit, blend_ != nullptr);
   close();
 }
 
@@ -148,10 +145,13 @@ void ImageMarkWindow::closeEvent(QCloseEvent* event) {
 }
 
 FrmImgWM::FrmImgWM(SettingsWindowServices services, QWidget* parent)
-    : ImageMarkWindow(std::move(services), "FrmImgWM", QStringLiteral("图片水印设置"), 1, true, parent) {}
+    : ImageMarkWindow(services, "FrmImgWM", QStringLiteral("图片水印设置"),
+                      services.settings.imageWatermark, services.settings.signs.imageWatermark, 1,
+                      true, parent) {}
 
 FrmImgLogo::FrmImgLogo(SettingsWindowServices services, QWidget* parent)
-    : ImageMarkWindow(std::move(services), "FrmImgLogo", QStringLiteral("图片LOGO设置"), 2, false,
+    : ImageMarkWindow(services, "FrmImgLogo", QStringLiteral("图片LOGO设置"),
+                      services.settings.imageLogo, services.settings.signs.imageLogo, 2, false,
                       parent) {}
 
 }  // namespace ostrelay

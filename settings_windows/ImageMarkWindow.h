@@ -30,8 +30,11 @@ class ImageMarkWindow : public SettingsWindow {
   FrmPic* Picker() const { return picker_; }
 
  protected:
+  // The window reads and writes `mark` and counts its OKs in `sign`, both in the settings of
+  // `services`.
   ImageMarkWindow(SettingsWindowServices services, const char* name, const QString& caption,
-                  int16_t pickerMode, bool watermark, QWidget* parent);
+                  ImageMarkSettings& mark, int16_t& sign, int16_t pickerMode, bool watermark,
+                  QWidget* parent);
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -39,6 +42,8 @@ class ImageMarkWindow : public SettingsWindow {
   void Form_Load();
   void ClosePicker();
 
+  ImageMarkSettings& mark_;
+  int16_t& sign_;
   int16_t pickerMode_;
   QString markPicturePath_;
   ColourSwatch* shape1_ = nullptr;

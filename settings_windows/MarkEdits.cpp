@@ -145,79 +145,42 @@ int16_t BarSidesOf(bool top, bool bottom) {
   return static_cast<int16_t>((top ? 1 : 0) + (bottom ? 2 : 0));
 }
 
-QStringList BarNotices(int16_t barnum, const QString& strBar1, const QString& strBar2) {
+QStringList BarNotices(int16_t sides, const QString& topText, const QString& bottomText) {
   QStringList notices;
-  if (strBar1.isEmpty() && barnum == 1) notices << msg::TopBarText();
-  if (barnum == 2 && strBar2.isEmpty()) notices << msg::BottomBarText();
-  if (barnum == 3 && (strBar1.isEmpty() || strBar2.isEmpty())) notices << msg::BarTexts();
+  if (topText.isEmpty() && sides == 1) notices << msg::TopBarText();
+  if (sides == 2 && bottomText.isEmpty()) notices << msg::BottomBarText();
+  if (sides == 3 && (topText.isEmpty() || bottomText.isEmpty())) notices << msg::BarTexts();
   return notices;
 }
 
-void StoreBars(MarkSettings& s, const BarsEdit& e) {
-  s.Barnum = e.sides;
-  ++s.BarSign;
-  s.strBar1 = e.text1;
-  s.strBar2 = e.text2;
-  s.BarColor = e.barColour;
-  s.BarStyle = e.style;
-  s.BarFontPos = QString::number(e.textPlace);
-  s.BarFontName = e.font.name;
-  s.BarFontSize = e.font.sizePt;
-  s.BarFontColor = e.textColour;
-  s.BarFontBold = e.font.bold;
-  s.BarFontItalic = e.font.italic;
-  s.BarFontStrikeThrough = e.font.strikeThrough;
-  s.BarFontUnderLine = e.font.underline;
+void StoreBars(BarSettings& b, const BarsEdit& e) {
+  b.count = e.sides;
+  b.topText = e.text1;
+  b.bottomText = e.text2;
+  b.colour = e.barColour;
+  b.style = e.style;
+  b.textPosition = QString::number(e.textPlace);
+  b.font = e.font;
+  b.textColour = e.textColour;
 }
 
-void StoreTextWatermark(MarkSettings& s, const TextMarkEdit& e) {
-  s.TxtWMblend = e.blend;
-  ++s.TxtWMSign;
-  s.TxtWMstr = e.text;
-  s.TxtWMfontname = e.font.name;
-  s.TxtWMfontsize = e.font.sizePt;
-  s.TxtWMpos = QString::number(e.position);
-  s.TxtWMfontbold = e.font.bold;
-  s.TxtWMfontitalic = e.font.italic;
-  s.TxtWMfontunderline = e.font.underline;
-  s.TxtWMfontstrikethrough = e.font.strikeThrough;
-  s.TxtWMcolor = e.colour;
-  s.TxtWMx = e.offsets.x;
-  s.TxtWMy = e.offsets.y;
+void StoreTextMark(TextMarkSettings& m, const TextMarkEdit& e, bool watermark) {
+  if (watermark) m.blend = e.blend;
+  m.text = e.text;
+  m.font = e.font;
+  m.position = QString::number(e.position);
+  m.colour = e.colour;
+  m.x = e.offsets.x;
+  m.y = e.offsets.y;
 }
 
-void StoreTextLogo(MarkSettings& s, const TextMarkEdit& e) {
-  ++s.TLSign;
-  s.TLStr = e.text;
-  s.TLfontname = e.font.name;
-  s.TLfontsize = e.font.sizePt;
-  s.TLpos = QString::number(e.position);
-  s.TLfontbold = e.font.bold;
-  s.TLfontitalic = e.font.italic;
-  s.TLfontunderline = e.font.underline;
-  s.TLfontstrikethrough = e.font.strikeThrough;
-  s.TLcolor = e.colour;
-  s.TLx = e.offsets.x;
-  s.TLy = e.offsets.y;
-}
-
-void StoreImageWatermark(MarkSettings& s, const ImageMarkEdit& e) {
-  ++s.ImgWMSign;
-  s.ImgWMfilename = e.picturePath;
-  s.ImgWMpos = QString::number(e.position);
-  s.ImgWMmaskcolor = e.maskColour;
-  s.ImgWMblend = e.blend;
-  s.ImgWMx = e.offsets.x;
-  s.ImgWMy = e.offsets.y;
-}
-
-void StoreImageLogo(MarkSettings& s, const ImageMarkEdit& e) {
-  ++s.ILSign;
-  s.ILFileName = e.picturePath;
-  s.ILMaskColor = e.maskColour;
-  s.ILPos = QString::number(e.position);
-  s.ILX = e.offsets.x;
-  s.ILY = e.offsets.y;
+void StoreImageMark(ImageMarkSettings& m, const ImageMarkEdit& e, bool watermark) {
+  m.picturePath = e.picturePath;
+  m.maskColour = e.maskColour;
+  m.position = QString::number(e.position);
+  if (watermark) m.blend = e.blend;
+  m.x = e.offsets.x;
+  m.y = e.offsets.y;
 }
 
 }  // namespace ostrelay

@@ -15,7 +15,8 @@
 namespace ostrelay {
 
 // What the five mark settings windows decide without their controls: the rules by which they
-// read their boxes, and the values they store in the mark settings on "确定".
+// read their boxes, and the values they store in the mark settings on "确定". Each window also
+// counts the OK in its mark's sign.
 
 inline constexpr WinColor kWhite = 0xFFFFFF;
 inline constexpr WinColor kBlack = 0;
@@ -124,10 +125,10 @@ struct BarsEdit {
 // Which bars: 1 top, 2 bottom, 3 both, 0 none.
 int16_t BarSidesOf(bool top, bool bottom);
 // The notices for empty bar texts of the chosen bars; none when every chosen bar has a text.
-QStringList BarNotices(int16_t barnum, const QString& strBar1, const QString& strBar2);
-// Stores the bars (Barnum, texts, colours, style, text place, font) and counts the OK in
-// BarSign. The caller has refused a choice of no bar.
-void StoreBars(MarkSettings& settings, const BarsEdit& edit);
+QStringList BarNotices(int16_t sides, const QString& topText, const QString& bottomText);
+// Stores the bars (which bars, texts, colours, style, text place, font). The caller has refused
+// a choice of no bar.
+void StoreBars(BarSettings& bars, const BarsEdit& edit);
 
 // A text mark: the text watermark and the text logo.
 struct TextMarkEdit {
@@ -138,8 +139,8 @@ struct TextMarkEdit {
   Offsets offsets;
   int16_t blend = kBlendStart;  // the text watermark only
 };
-void StoreTextWatermark(MarkSettings& settings, const TextMarkEdit& edit);
-void StoreTextLogo(MarkSettings& settings, const TextMarkEdit& edit);
+// Stores a text mark; its blend only for the watermark (the logo's stays 0).
+void StoreTextMark(TextMarkSettings& mark, const TextMarkEdit& edit, bool watermark);
 
 // An image mark: the image watermark and the image logo.
 struct ImageMarkEdit {
@@ -149,7 +150,7 @@ struct ImageMarkEdit {
   Offsets offsets;
   int16_t blend = kBlendStart;  // the image watermark only
 };
-void StoreImageWatermark(MarkSettings& settings, const ImageMarkEdit& edit);
-void StoreImageLogo(MarkSettings& settings, const ImageMarkEdit& edit);
+// Stores an image mark; its blend only for the watermark (the logo's stays 0).
+void StoreImageMark(ImageMarkSettings& mark, const ImageMarkEdit& edit, bool watermark);
 
 }  // namespace ostrelay

@@ -17,22 +17,15 @@ namespace {
 // The font dialog of both windows starts from Arial 14 each time.
 const FontSpec kFontPreset{QStringLiteral("Arial"), 14};
 
-const TextMarkWindow::Mark kTextWatermark{
-    &MarkSettings::TxtWMSign,     &MarkSettings::TxtWMstr, &MarkSettings::TxtWMcolor,
-    &MarkSettings::TxtWMpos,      &MarkSettings::TxtWMx,   &MarkSettings::TxtWMy,
-    &MarkSettings::TextWatermarkFont, &StoreTextWatermark};
-
-const TextMarkWindow::Mark kTextLogo{
-    &MarkSettings::TLSign, &MarkSettings::TLStr, &MarkSettings::TLcolor,
-    &MarkSettings::TLpos,  &MarkSettings::TLx,   &MarkSettings::TLy,
-    &MarkSettings::TextLogoFont, &StoreTextLogo};
-
 }  // namespace
 
 TextMarkWindow::TextMarkWindow(SettingsWindowServices services, const char* name,
-                               const QString& caption, const Mark& mark, float startSize,
-                               bool watermark, QWidget* parent)
-    : SettingsWindow(std::move(services), name, caption, parent), mark_(mark), startSize_(startSize) {
+                               const QString& caption, TextMarkSettings& mark, int16_t& sign,
+                               float startSize, bool watermark, QWidget* parent)
+    : SettingsWindow(std::move(services), name, caption, parent),
+      mark_(mark),
+      sign_(sign),
+      startSize_(startSize) {
   auto* layout = new QVBoxLayout(this);
 
   auto* textRow = new QHBoxLayout;
@@ -83,14 +76,14 @@ void TextMarkWindow::Form_Load() {
   ShowTextColours();
   if (blend_) blend_->UpdateBlendPreview();
 
-  const MarkSettings& s = Settings();
-  if (s.*mark_.sign <= 0) return;
+  if (sign_ <= 0) return;
+  const TextMarkSettings& m = mark_;
   // Each step on its own: what the controls cannot show is skipped. The working font and
   // colour keep their start values; only the dialogs change them.
-  const WinColor colour = s.*mark_.colour;
+  const WinColor colour = m.colour;
   if (colour == kWhite) textBack_ = kBlack;
-  strText_->setText(s.*mark_.text);
-  FontSpec shown = (s.*mark_.font)();
+  strText_->setText(m.text);
+  FontSpec shown = m.font;
   if (shown.name.isEmpty()) shown.name = workingFont_.name;
   if (!(shown.sizePt > 0)) shown.sizePt = workingFont_.sizePt;
   ShowFont(strText_, shown);
@@ -98,10 +91,10 @@ void TextMarkWindow::Form_Load() {
   QPalette p = strText_->palette();
   p.setColor(QPalette::Text, ToQColor(colour));
   strText_->setPalette(p);
-  if (blend_) blend_->SetValue(s.TxtWMblend);
-  const int code = LoadedPositionCode(s.*mark_.position, frame1_->HighestCode());
+  if (blend_) blend_->SetValue(m.blend);
+  const int code = LoadedPositionCode(m.position, frame1_->HighestCode());
   frame1_->Select(code);
-  frame1_->ShowOffsets(code, s.*mark_.x, s.*mark_.y);
+  frame1_->ShowOffsets(code, m.x, m.y);
 }
 
 void TextMarkWindow::ShowTextColours() { ShowColours(strText_, workingColour_, textBack_); }
@@ -134,6 +127,7 @@ void TextMarkWindow::Command1_Click() {
     return;
   }
   TickMark();
+  ++sign_;
   TextMarkEdit edit;
   edit.text = strText_->text();
   edit.font = workingFont_;
@@ -141,18 +135,20 @@ void TextMarkWindow::Command1_Click() {
   edit.position = static_cast<int16_t>(frame1_->PositionChoice());
   edit.offsets = *offsets;
   if (blend_) edit.blend = static_cast<int16_t>(blend_->Value());
-  mark_.store(Settings(), edit);
+  StoreTextMark(mark_, edit, blend_ != nullptr);
   close();
 }
 
 void TextMarkWindow::Command2_Click() { close(); }
 
 FrmTxtWM::FrmTxtWM(SettingsWindowServices services, QWidget* parent)
-    : TextMarkWindow(std::move(services), "FrmTxtWM", QStringLiteral("文字水印设置"), kTextWatermark,
-                     18, true, parent) {}
+    : TextMarkWindow(services, "FrmTxtWM", QStringLiteral("文字水印设置"),
+                     services.settings.textWatermark, services.settings.signs.textWatermark, 18,
+                     true, parent) {}
 
 FrmTxtLogo::FrmTxtLogo(SettingsWindowServices services, QWidget* parent)
-    : TextMarkWindow(std::move(services), "FrmTxtLogo", QStringLiteral("文字LOGO设置"), kTextLogo,
-                     24, false, parent) {}
+    : TextMarkWindow(services, "FrmTxtLogo", QStringLiteral("文字LOGO设置"),
+                     services.settings.textLogo, services.settings.signs.textLogo, 24, false,
+                     parent) {}
 
 }  // namespace ostrelay

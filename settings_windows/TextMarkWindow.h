@@ -17,18 +17,6 @@ class TextMarkWindow : public SettingsWindow {
   Q_OBJECT
 
  public:
-  // The stored members of one text mark, as the window reads and writes them.
-  struct Mark {
-    int16_t MarkSettings::*sign;
-    QString MarkSettings::*text;
-    WinColor MarkSettings::*colour;
-    QString MarkSettings::*position;
-    int16_t MarkSettings::*x;
-    int16_t MarkSettings::*y;
-    FontSpec (MarkSettings::*font)() const;
-    void (*store)(MarkSettings&, const TextMarkEdit&);
-  };
-
   void Command1_Click();  // 确定
   void Command2_Click();  // 取消
 
@@ -36,8 +24,11 @@ class TextMarkWindow : public SettingsWindow {
   WinColor WorkingColour() const { return workingColour_; }
 
  protected:
+  // The window reads and writes `mark` and counts its OKs in `sign`, both in the settings of
+  // `services`.
   TextMarkWindow(SettingsWindowServices services, const char* name, const QString& caption,
-                 const Mark& mark, float startSize, bool watermark, QWidget* parent);
+                 TextMarkSettings& mark, int16_t& sign, float startSize, bool watermark,
+                 QWidget* parent);
 
  private:
   void Form_Load();
@@ -45,7 +36,8 @@ class TextMarkWindow : public SettingsWindow {
   void Command4_Click();  // colour
   void ShowTextColours();
 
-  Mark mark_;
+  TextMarkSettings& mark_;
+  int16_t& sign_;
   float startSize_;
   FontSpec workingFont_;
   WinColor workingColour_ = kBlack;

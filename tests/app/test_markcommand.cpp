@@ -56,18 +56,18 @@ class MarkCommand : public testing::Test {
       test::SolidImage(50, 70, qRgb(200, 30, 60)).save(dir_.filePath(QLatin1String(f) + QStringLiteral("/b.JPG")));
     }
     QDir().mkpath(dir_.filePath(QStringLiteral("home")));
-    settings_.TLStr = QStringLiteral("<日期> 文字");
-    settings_.TLcolor = 0x0000FFFF;
-    settings_.TLfontname = QStringLiteral("宋体");
-    settings_.TLfontsize = 10.5f;
-    settings_.TLpos = QStringLiteral("8");
-    settings_.BarStyle = 2;
-    settings_.Barnum = 2;
-    settings_.strBar2 = QStringLiteral("bottom bar");
-    settings_.BarFontName = QStringLiteral("Arial");
-    settings_.BarFontSize = 9;
-    settings_.BarColor = 0x00FF00FF;
-    settings_.BarFontPos = QStringLiteral("1");
+    settings_.textLogo.text = QStringLiteral("<日期> 文字");
+    settings_.textLogo.colour = 0x0000FFFF;
+    settings_.textLogo.font.name = QStringLiteral("宋体");
+    settings_.textLogo.font.sizePt = 10.5f;
+    settings_.textLogo.position = QStringLiteral("8");
+    settings_.bars.style = 2;
+    settings_.bars.count = 2;
+    settings_.bars.bottomText = QStringLiteral("bottom bar");
+    settings_.bars.font.name = QStringLiteral("Arial");
+    settings_.bars.font.sizePt = 9;
+    settings_.bars.colour = 0x00FF00FF;
+    settings_.bars.textPosition = QStringLiteral("1");
     settingsFile_ = dir_.filePath(QStringLiteral("marks.ini"));
     SaveMarkSettings(settings_, {.bar = true, .textLogo = true}, settingsFile_);
   }
@@ -224,8 +224,8 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   const QString folder = dir_.filePath(QStringLiteral("one"));
   test::WriteAll(dir_.filePath(QStringLiteral("bad.ini")), "[SIGN]\r\nBarSign=1\r\n");
   MarkSettings logo;
-  logo.ILFileName = dir_.filePath(QStringLiteral("no-logo.bmp"));
-  logo.ILPos = QStringLiteral("1");
+  logo.imageLogo.picturePath = dir_.filePath(QStringLiteral("no-logo.bmp"));
+  logo.imageLogo.position = QStringLiteral("1");
   const QString logoSettings = dir_.filePath(QStringLiteral("logo.ini"));
   SaveMarkSettings(logo, {.imageLogo = true}, logoSettings);
 

@@ -92,40 +92,40 @@ QByteArray Gif(const QImage& image) {
 // The marks as a user would set them, all in one record; a case ticks what it needs.
 MarkSettings BaseSettings(const QString& logo, const QString& watermark) {
   MarkSettings s;
-  s.TLStr = QStringLiteral("奥斯特雷 Logo <日期>");
-  s.TLcolor = 0x0000FFFF;
-  s.TLfontname = QStringLiteral("宋体");
-  s.TLfontsize = 14;
-  s.TLpos = QStringLiteral("8");
-  s.TLx = 6;
-  s.TLy = 4;
-  s.ILFileName = logo;
-  s.ILPos = QStringLiteral("3");
-  s.ILX = 5;
-  s.ILY = 5;
-  s.ILMaskColor = 0x00FFFFFF;
-  s.ImgWMfilename = watermark;
-  s.ImgWMpos = QStringLiteral("9");
-  s.ImgWMmaskcolor = 0x00000000;
-  s.ImgWMblend = 128;
-  s.TxtWMstr = QStringLiteral("Ostrelay © <相机>");
-  s.TxtWMcolor = 0x00FFFFFF;
-  s.TxtWMfontname = QStringLiteral("Arial");
-  s.TxtWMfontsize = 20;
-  s.TxtWMfontbold = true;
-  s.TxtWMpos = QStringLiteral("4");
-  s.TxtWMx = 3;
-  s.TxtWMy = -8;
-  s.TxtWMblend = 90;
-  s.strBar1 = QStringLiteral("欢迎光临 www.example.com");
-  s.strBar2 = QStringLiteral("<品牌> <相机> <电话>");
-  s.BarColor = 0x00402020;
-  s.BarFontColor = 0x00FFFFFF;
-  s.BarStyle = 1;
-  s.BarFontPos = QStringLiteral("2");
-  s.BarFontName = QStringLiteral("宋体");
-  s.BarFontSize = 11;
-  s.Barnum = 3;
+  s.textLogo.text = QStringLiteral("奥斯特雷 Logo <日期>");
+  s.textLogo.colour = 0x0000FFFF;
+  s.textLogo.font.name = QStringLiteral("宋体");
+  s.textLogo.font.sizePt = 14;
+  s.textLogo.position = QStringLiteral("8");
+  s.textLogo.x = 6;
+  s.textLogo.y = 4;
+  s.imageLogo.picturePath = logo;
+  s.imageLogo.position = QStringLiteral("3");
+  s.imageLogo.x = 5;
+  s.imageLogo.y = 5;
+  s.imageLogo.maskColour = 0x00FFFFFF;
+  s.imageWatermark.picturePath = watermark;
+  s.imageWatermark.position = QStringLiteral("9");
+  s.imageWatermark.maskColour = 0x00000000;
+  s.imageWatermark.blend = 128;
+  s.textWatermark.text = QStringLiteral("Ostrelay © <相机>");
+  s.textWatermark.colour = 0x00FFFFFF;
+  s.textWatermark.font.name = QStringLiteral("Arial");
+  s.textWatermark.font.sizePt = 20;
+  s.textWatermark.font.bold = true;
+  s.textWatermark.position = QStringLiteral("4");
+  s.textWatermark.x = 3;
+  s.textWatermark.y = -8;
+  s.textWatermark.blend = 90;
+  s.bars.topText = QStringLiteral("欢迎光临 www.example.com");
+  s.bars.bottomText = QStringLiteral("<品牌> <相机> <电话>");
+  s.bars.colour = 0x00402020;
+  s.bars.textColour = 0x00FFFFFF;
+  s.bars.style = 1;
+  s.bars.textPosition = QStringLiteral("2");
+  s.bars.font.name = QStringLiteral("宋体");
+  s.bars.font.sizePt = 11;
+  s.bars.count = 3;
   return s;
 }
 
@@ -173,26 +173,26 @@ const DigestCase kCases[] = {
     {"bars inside, top, right",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.bar = true;
-       s.BarStyle = 2;
-       s.Barnum = 1;
-       s.BarFontPos = QStringLiteral("1");
+       s.bars.style = 2;
+       s.bars.count = 1;
+       s.bars.textPosition = QStringLiteral("1");
      },
      "60813e186babe3af"},
     {"bars inside, both, BMP",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.bar = true;
        in.output.format = OutputFormat::Bmp;
-       s.BarStyle = 2;
-       s.Barnum = 3;
+       s.bars.style = 2;
+       s.bars.count = 3;
      },
      "25693cb2d0830a80"},
     {"bars outside, bottom, left, italic",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.bar = true;
-       s.Barnum = 2;
-       s.BarFontPos = QStringLiteral("0");
-       s.BarFontItalic = true;
-       s.BarFontUnderLine = true;
+       s.bars.count = 2;
+       s.bars.textPosition = QStringLiteral("0");
+       s.bars.font.italic = true;
+       s.bars.font.underline = true;
      },
      "0a7039ba4a22752d"},
     {"bars outside, both, BMP",
@@ -204,37 +204,37 @@ const DigestCase kCases[] = {
     {"text logo blended by the image watermark",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textLogo = in.checks.imageWatermark = true;
-       s.TLpos = QStringLiteral("9");
-       s.TLfontbold = true;
-       s.TLfontstrikethrough = true;
+       s.textLogo.position = QStringLiteral("9");
+       s.textLogo.font.bold = true;
+       s.textLogo.font.strikeThrough = true;
      },
      "f87043568051e871"},
     {"both watermarks, batch order",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textWatermark = in.checks.imageWatermark = true;
-       s.TxtWMpos = QStringLiteral("9");
-       s.ImgWMblend = 200;
+       s.textWatermark.position = QStringLiteral("9");
+       s.imageWatermark.blend = 200;
      },
      "fb653796ec8af718"},
     {"both watermarks, single order",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textWatermark = in.checks.imageWatermark = true;
-       s.TxtWMpos = QStringLiteral("9");
-       s.ImgWMblend = 200;
+       s.textWatermark.position = QStringLiteral("9");
+       s.imageWatermark.blend = 200;
      },
      "3c3b131a9f8860ac", true},
     {"marks at far codes, clipped and outside",
      [](MarkSettings& s, RunInputs& in) {
        Checks(in, {false, true, true, true, true});
-       s.TLpos = QStringLiteral("6");
-       s.TLy = -30;
-       s.ILPos = QStringLiteral("8");
-       s.ILX = -40;
-       s.ImgWMpos = QStringLiteral("0");
-       s.ImgWMx = 300;
-       s.ImgWMy = -20;
-       s.TxtWMpos = QStringLiteral("7");
-       s.TxtWMfontsize = 60;
+       s.textLogo.position = QStringLiteral("6");
+       s.textLogo.y = -30;
+       s.imageLogo.position = QStringLiteral("8");
+       s.imageLogo.x = -40;
+       s.imageWatermark.position = QStringLiteral("0");
+       s.imageWatermark.x = 300;
+       s.imageWatermark.y = -20;
+       s.textWatermark.position = QStringLiteral("7");
+       s.textWatermark.font.sizePt = 60;
      },
      "54215634d765a3ef"},
     {"JPEG quality 90, no subsampling",

@@ -78,11 +78,11 @@ class MarkingRunTest : public testing::Test {
   }
 
   void TextLogo(const QString& text, int code = 1) {
-    settings_.TLStr = text;
-    settings_.TLcolor = 0x000000FF;
-    settings_.TLfontname = QStringLiteral("Arial");
-    settings_.TLfontsize = 12;
-    settings_.TLpos = QString::number(code);
+    settings_.textLogo.text = text;
+    settings_.textLogo.colour = 0x000000FF;
+    settings_.textLogo.font.name = QStringLiteral("Arial");
+    settings_.textLogo.font.sizePt = 12;
+    settings_.textLogo.position = QString::number(code);
     inputs_.checks.textLogo = true;
   }
 
@@ -157,7 +157,7 @@ TEST_F(MarkingRunTest, JpegOutputIntoTempCountsLogsAndLeavesTheSourcesAlone) {
                                         "2026/12/7 10:15:30照片 二文件保存成功\r\n"));
   // The working copies are gone, and the texts hold their templates again.
   EXPECT_TRUE(QDir(WorkFolder()).isEmpty());
-  EXPECT_EQ(settings_.TLStr, QStringLiteral("MARK"));
+  EXPECT_EQ(settings_.textLogo.text, QStringLiteral("MARK"));
 }
 
 TEST_F(MarkingRunTest, OutputNamesAndPlaces) {
@@ -210,17 +210,17 @@ TEST_F(MarkingRunTest, AnEncoderThatRefusesItsOptionsFailsEveryPicture) {
 TEST_F(MarkingRunTest, BarsOutsideEnlargeThePicture) {
   Picture(QStringLiteral("p.bmp"), test::SolidImage(400, 300, kGrey));
   List();
-  settings_.BarStyle = 1;
-  settings_.Barnum = 3;
-  settings_.BarColor = 0x00FF0000;
-  settings_.BarFontName = QStringLiteral("Arial");
-  settings_.BarFontSize = 9;
-  settings_.BarFontPos = QStringLiteral("2");
+  settings_.bars.style = 1;
+  settings_.bars.count = 3;
+  settings_.bars.colour = 0x00FF0000;
+  settings_.bars.font.name = QStringLiteral("Arial");
+  settings_.bars.font.sizePt = 9;
+  settings_.bars.textPosition = QStringLiteral("2");
   inputs_.checks.bar = true;
   run_.RunBatch(inputs_);
   const QImage out = Out(QStringLiteral("p.bmp"));
   MeasuringLabel label;
-  label.SetFont(settings_.BarFont());
+  label.SetFont(settings_.bars.font);
   const int bar = static_cast<int>(RoundHalfEven((label.HeightTwips() + 70) / 15.0));
   ASSERT_EQ(out.size(), QSize(400, 300 + 2 * bar));
   EXPECT_EQ(out.pixel(0, bar - 1), qRgb(0, 0, 255));
@@ -233,10 +233,10 @@ TEST_F(MarkingRunTest, WatermarksAreBlendedAtTheirStrength) {
   const QString mark = home_.File(QStringLiteral("wm.bmp"));
   test::SolidImage(10, 10, qRgb(255, 255, 255)).save(mark);
   List();
-  settings_.ImgWMfilename = mark;
-  settings_.ImgWMpos = QStringLiteral("9");
-  settings_.ImgWMmaskcolor = 0x0000FF00;
-  settings_.ImgWMblend = 128;
+  settings_.imageWatermark.picturePath = mark;
+  settings_.imageWatermark.position = QStringLiteral("9");
+  settings_.imageWatermark.maskColour = 0x0000FF00;
+  settings_.imageWatermark.blend = 128;
   inputs_.checks.imageWatermark = true;
   run_.RunBatch(inputs_);
   const QImage out = Out(QStringLiteral("p.bmp"));
@@ -258,12 +258,13 @@ TEST_F(MarkingRunTest, ExifLabelsAreFilledFromEachPicturesOwnData) {
     DrawingContext ctx;
     const QString expectedPath = home_.File(QStringLiteral("expected.bmp"));
     const QString text = QLatin1String(model);
-    SetUpTextMark(ctx, text, settings_.TextLogoFont());
+    SetUpTextMark(ctx, text, settings_.textLogo.font);
     ASSERT_TRUE(ctx.canvas.Load(folder_ + QLatin1Char('/') + QLatin1String(name)));
-    ASSERT_TRUE(DrawTextMark(ctx, expectedPath, 0, 0, 1, settings_.TLcolor, *AnsiByteLength(text), text));
+    ASSERT_TRUE(DrawTextMark(ctx, expectedPath, 0, 0, 1, settings_.textLogo.colour,
+                             *AnsiByteLength(text), text));
     EXPECT_EQ(Out(QLatin1String(name)), QImageReader(expectedPath).read().convertToFormat(QImage::Format_RGB32)) << name;
   }
-  EXPECT_EQ(settings_.TLStr, QStringLiteral("<相机>"));
+  EXPECT_EQ(settings_.textLogo.text, QStringLiteral("<相机>"));
 }
 
 TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
@@ -275,8 +276,8 @@ TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {
   List();
   inputs_.output.format = OutputFormat::Jpeg;
   TextLogo(QStringLiteral("x"));
-  settings_.ILFileName = home_.File(QStringLiteral("missing-logo.bmp"));
-  settings_.ILPos = QStringLiteral("1");
+  settings_.imageLogo.picturePath = home_.File(QStringLiteral("missing-logo.bmp"));
+  settings_.imageLogo.position = QStringLiteral("1");
   inputs_.checks.imageLogo = true;
   run_.RunBatch(inputs_);
   EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 3个,完成 2个,失败1个"));
@@ -335,7 +336,7 @@ TEST_F(MarkingRunTest, TheSingleRunMarksTheChosenPictureOnly) {
   EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp/b.jpg")));
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_TRUE(view_.events.isEmpty());
-  EXPECT_EQ(settings_.TLStr, QStringLiteral("<日期>"));
+  EXPECT_EQ(settings_.textLogo.text, QStringLiteral("<日期>"));
 
   // Cancelling the dialog writes nothing.
   dialogs_.AnswerNextOpenFile(std::nullopt);

@@ -16,50 +16,50 @@ using test::WriteAll;
 
 MarkSettings AllFiveMarks() {
   MarkSettings s;
-  s.BarSign = 3;  // configured three times since the start; the run resets it
-  s.strBar1 = QStringLiteral("欢迎光临 <相机>");
-  s.strBar2 = QStringLiteral("www.example.com");
-  s.BarColor = 0x00FF8000;
-  s.BarFontColor = 0x8000000F;  // a system colour keeps its top bit: negative in the file
-  s.BarStyle = 1;
-  s.BarFontPos = QStringLiteral("2");
-  s.BarFontName = QStringLiteral("宋体");
-  s.BarFontSize = 10.5f;
-  s.BarFontBold = true;
-  s.Barnum = 3;
+  s.signs.bar = 3;  // configured three times since the start; the run resets it
+  s.bars.topText = QStringLiteral("欢迎光临 <相机>");
+  s.bars.bottomText = QStringLiteral("www.example.com");
+  s.bars.colour = 0x00FF8000;
+  s.bars.textColour = 0x8000000F;  // a system colour keeps its top bit: negative in the file
+  s.bars.style = 1;
+  s.bars.textPosition = QStringLiteral("2");
+  s.bars.font.name = QStringLiteral("宋体");
+  s.bars.font.sizePt = 10.5f;
+  s.bars.font.bold = true;
+  s.bars.count = 3;
 
-  s.ILPos = QStringLiteral("8");
-  s.ILX = 10;
-  s.ILY = -5;
-  s.ILFileName = QStringLiteral("/home/user/图片/logo.bmp");
-  s.ILMaskColor = 0x00FFFFFF;
+  s.imageLogo.position = QStringLiteral("8");
+  s.imageLogo.x = 10;
+  s.imageLogo.y = -5;
+  s.imageLogo.picturePath = QStringLiteral("/home/user/图片/logo.bmp");
+  s.imageLogo.maskColour = 0x00FFFFFF;
 
-  s.TLStr = QStringLiteral("拍摄于<日期>");
-  s.TLcolor = 255;
-  s.TLfontname = QStringLiteral("Arial");
-  s.TLpos = QStringLiteral("3");
-  s.TLfontsize = 9.0f;
-  s.TLfontitalic = true;
-  s.TLfontunderline = true;
-  s.TLx = 0;
-  s.TLy = 12;
+  s.textLogo.text = QStringLiteral("拍摄于<日期>");
+  s.textLogo.colour = 255;
+  s.textLogo.font.name = QStringLiteral("Arial");
+  s.textLogo.position = QStringLiteral("3");
+  s.textLogo.font.sizePt = 9.0f;
+  s.textLogo.font.italic = true;
+  s.textLogo.font.underline = true;
+  s.textLogo.x = 0;
+  s.textLogo.y = 12;
 
-  s.ImgWMpos = QStringLiteral("9");
-  s.ImgWMx = 1;
-  s.ImgWMy = 2;
-  s.ImgWMfilename = QStringLiteral("/srv/wm.gif");
-  s.ImgWMmaskcolor = 0;
-  s.ImgWMblend = 128;
+  s.imageWatermark.position = QStringLiteral("9");
+  s.imageWatermark.x = 1;
+  s.imageWatermark.y = 2;
+  s.imageWatermark.picturePath = QStringLiteral("/srv/wm.gif");
+  s.imageWatermark.maskColour = 0;
+  s.imageWatermark.blend = 128;
 
-  s.TxtWMblend = 255;
-  s.TxtWMx = -3;
-  s.TxtWMy = 4;
-  s.TxtWMstr = QStringLiteral("© 2026");
-  s.TxtWMcolor = 0x00123456;
-  s.TxtWMfontname = QStringLiteral("SimSun");
-  s.TxtWMpos = QStringLiteral("0");
-  s.TxtWMfontsize = 10.3f;
-  s.TxtWMfontstrikethrough = true;
+  s.textWatermark.blend = 255;
+  s.textWatermark.x = -3;
+  s.textWatermark.y = 4;
+  s.textWatermark.text = QStringLiteral("© 2026");
+  s.textWatermark.colour = 0x00123456;
+  s.textWatermark.font.name = QStringLiteral("SimSun");
+  s.textWatermark.position = QStringLiteral("0");
+  s.textWatermark.font.sizePt = 10.3f;
+  s.textWatermark.font.strikeThrough = true;
   return s;
 }
 
@@ -128,7 +128,7 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "TxtWMfontstrikethrough=True\r\n"
       "TxtWMfontunderline=False\r\n");
   EXPECT_EQ(ReadAll(home.File(QStringLiteral("Ostrel.ini"))), ToAnsi(expected));
-  EXPECT_EQ(s.BarSign, 1);
+  EXPECT_EQ(s.signs.bar, 1);
 }
 
 TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
@@ -138,7 +138,7 @@ TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
   SaveMarkSettings(s, {true, true, true, true, true});
   const QByteArray before = ReadAll(ini);
 
-  s.strBar1 = QStringLiteral("changed since");
+  s.bars.topText = QStringLiteral("changed since");
   SaveMarkSettings(s, {});
   QByteArray expected = before;
   expected.replace("BarSign=1", "BarSign=0")
@@ -147,8 +147,8 @@ TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
       .replace("TxtWMSign=1", "TxtWMSign=0")
       .replace("ILSign=1", "ILSign=0");
   EXPECT_EQ(ReadAll(ini), expected);
-  EXPECT_EQ(s.BarSign, 0);
-  EXPECT_EQ(s.ILSign, 0);
+  EXPECT_EQ(s.signs.bar, 0);
+  EXPECT_EQ(s.signs.imageLogo, 0);
 }
 
 TEST(MarkSettings, AnUntickedMarkKeepsItsOldSectionAndAFreshFileHoldsOnlySigns) {
@@ -184,15 +184,15 @@ TEST(MarkSettings, AnUnwritableProgramFolderIsNotReported) {
   // The settings path is a folder: nothing can be written, nothing crashes, the signs are set.
   QDir(home.Path()).mkdir(QStringLiteral("Ostrel.ini"));
   SaveMarkSettings(s, {.bar = true});
-  EXPECT_EQ(s.BarSign, 1);
-  EXPECT_EQ(s.TLSign, 0);
+  EXPECT_EQ(s.signs.bar, 1);
+  EXPECT_EQ(s.signs.textLogo, 0);
   EXPECT_TRUE(QFileInfo(home.File(QStringLiteral("Ostrel.ini"))).isDir());
 }
 
 TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
   TempProgramFolder home;
   MarkSettings s = AllFiveMarks();
-  s.TxtWMstr = QStringLiteral("水印 2026");  // a text GBK can hold
+  s.textWatermark.text = QStringLiteral("水印 2026");  // a text GBK can hold
   SaveMarkSettings(s, {true, true, true, true, true});
   QString error;
   const std::optional<MarkSettings> back = ReadMarkSettings(SettingsFilePath(), &error);
@@ -204,8 +204,8 @@ TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
   SaveMarkSettings(s, {.bar = true});
   const std::optional<MarkSettings> barOnly = ReadMarkSettings(SettingsFilePath(), &error);
   ASSERT_TRUE(barOnly) << error.toStdString();
-  EXPECT_EQ(barOnly->strBar1, s.strBar1);
-  EXPECT_TRUE(barOnly->TLStr.isEmpty());
+  EXPECT_EQ(barOnly->bars.topText, s.bars.topText);
+  EXPECT_TRUE(barOnly->textLogo.text.isEmpty());
   EXPECT_FALSE(ChecksFromSigns(*barOnly).textLogo);
 }
 

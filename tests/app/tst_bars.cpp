@@ -51,14 +51,14 @@ class BarsTest : public QObject {
   // Bar settings whose bar is 20 pixels high: a font size whose line is 15 or 16 pixels, since
   // 15 pixels = 225 twips, + 70 = 295 twips = 19.67 pixels, which rounds to 20.
   void SetUpTwentyPixelBars() {
-    settings_.BarFontName = QStringLiteral("Arial");
-    settings_.BarColor = kBarColour;
-    settings_.BarFontColor = kTextColour;
-    settings_.BarFontPos = QStringLiteral("0");
+    settings_.bars.font.name = QStringLiteral("Arial");
+    settings_.bars.colour = kBarColour;
+    settings_.bars.textColour = kTextColour;
+    settings_.bars.textPosition = QStringLiteral("0");
     for (float size = 6; size < 30; size += 0.75f) {
-      settings_.BarFontSize = size;
+      settings_.bars.font.sizePt = size;
       MeasuringLabel label;
-      label.SetFont(settings_.BarFont());
+      label.SetFont(settings_.bars.font);
       if (RoundHalfEven(TwipsToPixels(label.HeightTwips() + kBarExtraTwips)) == 20) return;
     }
     QFAIL("no font size gives a 20-pixel bar");
@@ -116,12 +116,12 @@ class BarsTest : public QObject {
     QFETCH(QList<int>, barRows);
     QFETCH(QList<int>, pictureRows);
     SetUpTwentyPixelBars();
-    settings_.BarStyle = static_cast<int16_t>(style);
-    settings_.Barnum = static_cast<int16_t>(barnum);
-    settings_.strBar1.clear();
-    settings_.strBar2.clear();
+    settings_.bars.style = static_cast<int16_t>(style);
+    settings_.bars.count = static_cast<int16_t>(barnum);
+    settings_.bars.topText.clear();
+    settings_.bars.bottomText.clear();
     DrawingContext ctx;
-    QVERIFY(DrawBars(ctx, settings_, dir_.path(), Picture(400, 300)));
+    QVERIFY(DrawBars(ctx, settings_.bars, dir_.path(), Picture(400, 300)));
     const QImage out = ctx.canvas.Image();
     QCOMPARE(out.size(), size);
     QCOMPARE(RowsOf(out, 399, kBar), barRows);
@@ -130,13 +130,13 @@ class BarsTest : public QObject {
 
   void barTexts() {
     SetUpTwentyPixelBars();
-    settings_.BarStyle = 1;
-    settings_.Barnum = 3;
-    settings_.BarFontPos = QStringLiteral("1");
-    settings_.strBar1 = QStringLiteral("TOP");
-    settings_.strBar2 = QStringLiteral("BOTTOM");
+    settings_.bars.style = 1;
+    settings_.bars.count = 3;
+    settings_.bars.textPosition = QStringLiteral("1");
+    settings_.bars.topText = QStringLiteral("TOP");
+    settings_.bars.bottomText = QStringLiteral("BOTTOM");
     DrawingContext ctx;
-    QVERIFY(DrawBars(ctx, settings_, dir_.path(), Picture(400, 300)));
+    QVERIFY(DrawBars(ctx, settings_.bars, dir_.path(), Picture(400, 300)));
     const QImage out = ctx.canvas.Image();
     // Top text from row 4 down, right-aligned; bottom text starts at the bottom bar's top edge.
     const QRect top = InkOf(out.copy(0, 0, 400, 20), kText);
@@ -162,23 +162,23 @@ class BarsTest : public QObject {
     QFETCH(int, style);
     QFETCH(int, barnum);
     SetUpTwentyPixelBars();
-    settings_.BarStyle = static_cast<int16_t>(style);
-    settings_.Barnum = static_cast<int16_t>(barnum);
+    settings_.bars.style = static_cast<int16_t>(style);
+    settings_.bars.count = static_cast<int16_t>(barnum);
     DrawingContext ctx;
     const QImage earlier = test::SolidImage(50, 50, qRgb(1, 2, 3));
     ctx.canvas.SetPicture(earlier);
-    QVERIFY(!DrawBars(ctx, settings_, dir_.path(), Picture(400, 300)));
+    QVERIFY(!DrawBars(ctx, settings_.bars, dir_.path(), Picture(400, 300)));
     QCOMPARE(ctx.canvas.Image(), earlier);
   }
 
   void aPictureThatCannotBeLoadedDrawsNothing() {
     SetUpTwentyPixelBars();
-    settings_.BarStyle = 1;
-    settings_.Barnum = 1;
+    settings_.bars.style = 1;
+    settings_.bars.count = 1;
     DrawingContext ctx;
-    QVERIFY(!DrawBars(ctx, settings_, dir_.path(), QStringLiteral("missing.jpg")));
-    settings_.BarStyle = 2;
-    QVERIFY(!DrawBars(ctx, settings_, dir_.path(), QStringLiteral("missing.jpg")));
+    QVERIFY(!DrawBars(ctx, settings_.bars, dir_.path(), QStringLiteral("missing.jpg")));
+    settings_.bars.style = 2;
+    QVERIFY(!DrawBars(ctx, settings_.bars, dir_.path(), QStringLiteral("missing.jpg")));
   }
 };
 

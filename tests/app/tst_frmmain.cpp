@@ -80,8 +80,8 @@ class FrmMainTest : public QObject {
   }
 
   void marksWhoseSignIsOneAreTicked() {
-    settings_.TLSign = 1;
-    settings_.BarSign = 2;
+    settings_.signs.textLogo = 1;
+    settings_.signs.bar = 2;
     auto w = Open();
     QVERIFY(test::Find<QCheckBox>(*w, "TLChk")->isChecked());
     QVERIFY(!test::Find<QCheckBox>(*w, "BarChk")->isChecked());
@@ -173,10 +173,10 @@ class FrmMainTest : public QObject {
   void batchRunFromTheButton() {
     for (int i = 0; i < 3; ++i)
       test::SolidImage(40, 30, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
-    settings_.TLStr = QStringLiteral("x");
-    settings_.TLfontname = QStringLiteral("Arial");
-    settings_.TLfontsize = 9;
-    settings_.TLpos = QStringLiteral("9");
+    settings_.textLogo.text = QStringLiteral("x");
+    settings_.textLogo.font.name = QStringLiteral("Arial");
+    settings_.textLogo.font.sizePt = 9;
+    settings_.textLogo.position = QStringLiteral("9");
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
@@ -188,7 +188,7 @@ class FrmMainTest : public QObject {
     for (int i = 0; i < 3; ++i)
       QVERIFY(QFileInfo::exists(pictures_->filePath(QStringLiteral("temp/p%1.jpg").arg(i))));
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
-    QCOMPARE(settings_.TLSign, int16_t(1));
+    QCOMPARE(settings_.signs.textLogo, int16_t(1));
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
   }
 
@@ -199,11 +199,11 @@ class FrmMainTest : public QObject {
     for (int i = 0; i < 40; ++i)
       test::SolidImage(400, 300, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
     const QByteArray source = test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg")));
-    settings_.TxtWMstr = QStringLiteral("Ostrelay");
-    settings_.TxtWMfontname = QStringLiteral("Arial");
-    settings_.TxtWMfontsize = 30;
-    settings_.TxtWMpos = QStringLiteral("9");
-    settings_.TxtWMblend = 128;
+    settings_.textWatermark.text = QStringLiteral("Ostrelay");
+    settings_.textWatermark.font.name = QStringLiteral("Arial");
+    settings_.textWatermark.font.sizePt = 30;
+    settings_.textWatermark.position = QStringLiteral("9");
+    settings_.textWatermark.blend = 128;
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TWMChk")->setChecked(true);
@@ -251,10 +251,10 @@ class FrmMainTest : public QObject {
   void singleRunWithItsOpenDialogAndBmpOverTheSource() {
     const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
     test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
-    settings_.TLStr = QStringLiteral("x");
-    settings_.TLfontname = QStringLiteral("Arial");
-    settings_.TLfontsize = 9;
-    settings_.TLpos = QStringLiteral("1");
+    settings_.textLogo.text = QStringLiteral("x");
+    settings_.textLogo.font.name = QStringLiteral("Arial");
+    settings_.textLogo.font.sizePt = 9;
+    settings_.textLogo.position = QStringLiteral("1");
     auto w = Open();
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     test::ClickMark(test::Find<QRadioButton>(*w, "Option2"));

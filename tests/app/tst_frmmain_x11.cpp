@@ -36,11 +36,11 @@ class FrmMainOnX11 : public QObject {
     test::RecordingDesktop desktop;
     Clock clock;
     MarkSettings settings;
-    settings.TLStr = QStringLiteral("Ostrelay <日期>");
-    settings.TLfontname = QStringLiteral("宋体");
-    settings.TLfontsize = 14;
-    settings.TLcolor = 0x00FFFFFF;
-    settings.TLpos = QStringLiteral("8");
+    settings.textLogo.text = QStringLiteral("Ostrelay <日期>");
+    settings.textLogo.font.name = QStringLiteral("宋体");
+    settings.textLogo.font.sizePt = 14;
+    settings.textLogo.colour = 0x00FFFFFF;
+    settings.textLogo.position = QStringLiteral("8");
     RunLog log;
     FrmMain window(AppServices{settings, log, dialogs, desktop, clock});
     window.show();

@@ -122,7 +122,7 @@ class SettingsEndToEndTest : public QObject {
     Click(Find<QPushButton>(*w, "Command5"));
     Click(Find<QPushButton>(*w, "Command1"));
     QVERIFY(Find<QCheckBox>(*main_, "BarChk")->isChecked());
-    QCOMPARE(settings_.Barnum, int16_t(1));
+    QCOMPARE(settings_.bars.count, int16_t(1));
 
     for (const QImage& out : RunBatch()) {
       QVERIFY(!out.isNull());
@@ -189,7 +189,7 @@ class SettingsEndToEndTest : public QObject {
     TypeInto(Find<QLineEdit>(*w, "Text6"), QStringLiteral("128"));
     Click(Find<QPushButton>(*w, "Command3"));
     QVERIFY(Find<QCheckBox>(*main_, "IWMChk")->isChecked());
-    QCOMPARE(settings_.ImgWMblend, int16_t(128));
+    QCOMPARE(settings_.imageWatermark.blend, int16_t(128));
 
     // Red over grey at 128/255: (255*128 + 128*127 + 127) / 255 = 192, (128*127 + 127) / 255 = 64.
     const auto blended = [](QRgb c) { return Near(c, qRgb(192, 64, 64), 6); };

@@ -116,57 +116,57 @@ class SettingsWindowsTest : public QObject {
   void okStoresTheWorkingStartValues() {
     QFETCH(QString, window);
     MarkSettings& s = settings_;
-    s.BarSign = s.TxtWMSign = s.TLSign = 1;
-    s.strBar1 = QStringLiteral("上");
-    s.strBar2 = QStringLiteral("下");
-    s.Barnum = 3;
-    s.BarColor = 0x00FF00;
-    s.BarFontColor = 0x0000FF;
-    s.BarStyle = 2;
-    s.BarFontPos = QStringLiteral("1");
-    s.BarFontName = QStringLiteral("Courier");
-    s.BarFontSize = 20;
-    s.BarFontBold = true;
-    s.TxtWMstr = s.TLStr = QStringLiteral("水印");
-    s.TxtWMcolor = s.TLcolor = 0x123456;
-    s.TxtWMfontname = s.TLfontname = QStringLiteral("Courier");
-    s.TxtWMfontsize = s.TLfontsize = 30;
-    s.TxtWMfontitalic = s.TLfontitalic = true;
-    s.TxtWMpos = QStringLiteral("9");
-    s.TLpos = QStringLiteral("8");
-    s.TxtWMx = s.TLx = 11;
-    s.TxtWMy = s.TLy = 12;
-    s.TxtWMblend = 77;
+    s.signs.bar = s.signs.textWatermark = s.signs.textLogo = 1;
+    s.bars.topText = QStringLiteral("上");
+    s.bars.bottomText = QStringLiteral("下");
+    s.bars.count = 3;
+    s.bars.colour = 0x00FF00;
+    s.bars.textColour = 0x0000FF;
+    s.bars.style = 2;
+    s.bars.textPosition = QStringLiteral("1");
+    s.bars.font.name = QStringLiteral("Courier");
+    s.bars.font.sizePt = 20;
+    s.bars.font.bold = true;
+    s.textWatermark.text = s.textLogo.text = QStringLiteral("水印");
+    s.textWatermark.colour = s.textLogo.colour = 0x123456;
+    s.textWatermark.font.name = s.textLogo.font.name = QStringLiteral("Courier");
+    s.textWatermark.font.sizePt = s.textLogo.font.sizePt = 30;
+    s.textWatermark.font.italic = s.textLogo.font.italic = true;
+    s.textWatermark.position = QStringLiteral("9");
+    s.textLogo.position = QStringLiteral("8");
+    s.textWatermark.x = s.textLogo.x = 11;
+    s.textWatermark.y = s.textLogo.y = 12;
+    s.textWatermark.blend = 77;
     auto w = Open(window);
     Click(Find<QPushButton>(*w, "Command1"));
     QVERIFY(!w->isVisible());
     QCOMPARE(ticks_, 1);
     QVERIFY(dialogs_->Messages().empty());
     if (window == QLatin1String("FrmBars")) {
-      QCOMPARE(s.BarSign, int16_t(2));
-      QCOMPARE(s.BarColor, kBlack);
-      QCOMPARE(s.BarFontColor, kWhite);
-      QCOMPARE(s.BarFont(), (FontSpec{QStringLiteral("Arial"), 11}));
-      QCOMPARE(s.strBar1, QStringLiteral("上"));
-      QCOMPARE(s.strBar2, QStringLiteral("下"));
-      QCOMPARE(s.Barnum, int16_t(3));
-      QCOMPARE(s.BarStyle, int16_t(2));
-      QCOMPARE(s.BarFontPos, QStringLiteral("1"));
+      QCOMPARE(s.signs.bar, int16_t(2));
+      QCOMPARE(s.bars.colour, kBlack);
+      QCOMPARE(s.bars.textColour, kWhite);
+      QCOMPARE(s.bars.font, (FontSpec{QStringLiteral("Arial"), 11}));
+      QCOMPARE(s.bars.topText, QStringLiteral("上"));
+      QCOMPARE(s.bars.bottomText, QStringLiteral("下"));
+      QCOMPARE(s.bars.count, int16_t(3));
+      QCOMPARE(s.bars.style, int16_t(2));
+      QCOMPARE(s.bars.textPosition, QStringLiteral("1"));
     } else if (window == QLatin1String("FrmTxtWM")) {
-      QCOMPARE(s.TxtWMSign, int16_t(2));
-      QCOMPARE(s.TextWatermarkFont(), (FontSpec{QStringLiteral("Arial"), 18}));
-      QCOMPARE(s.TxtWMcolor, kBlack);
-      QCOMPARE(s.TxtWMstr, QStringLiteral("水印"));
-      QCOMPARE(s.TxtWMpos, QStringLiteral("9"));
-      QCOMPARE(s.TxtWMx, int16_t(11));
-      QCOMPARE(s.TxtWMy, int16_t(12));
-      QCOMPARE(s.TxtWMblend, int16_t(77));
+      QCOMPARE(s.signs.textWatermark, int16_t(2));
+      QCOMPARE(s.textWatermark.font, (FontSpec{QStringLiteral("Arial"), 18}));
+      QCOMPARE(s.textWatermark.colour, kBlack);
+      QCOMPARE(s.textWatermark.text, QStringLiteral("水印"));
+      QCOMPARE(s.textWatermark.position, QStringLiteral("9"));
+      QCOMPARE(s.textWatermark.x, int16_t(11));
+      QCOMPARE(s.textWatermark.y, int16_t(12));
+      QCOMPARE(s.textWatermark.blend, int16_t(77));
     } else {
-      QCOMPARE(s.TLSign, int16_t(2));
-      QCOMPARE(s.TextLogoFont(), (FontSpec{QStringLiteral("Arial"), 24}));
-      QCOMPARE(s.TLcolor, kBlack);
-      QCOMPARE(s.TLpos, QStringLiteral("8"));
-      QCOMPARE(s.TLx, int16_t(11));
+      QCOMPARE(s.signs.textLogo, int16_t(2));
+      QCOMPARE(s.textLogo.font, (FontSpec{QStringLiteral("Arial"), 24}));
+      QCOMPARE(s.textLogo.colour, kBlack);
+      QCOMPARE(s.textLogo.position, QStringLiteral("8"));
+      QCOMPARE(s.textLogo.x, int16_t(11));
     }
   }
 
@@ -258,18 +258,18 @@ class SettingsWindowsTest : public QObject {
       QCOMPARE(ticks_, 0);
     } else {
       QCOMPARE(ticks_, 1);
-      QCOMPARE(settings_.BarSign, int16_t(1));
+      QCOMPARE(settings_.signs.bar, int16_t(1));
     }
     // Nothing opened beside the window.
     QVERIFY(!w->findChild<FrmPic*>());
   }
 
   void barsKeepWhatWasStoredAndCountEveryOk() {
-    settings_.BarSign = 1;
-    settings_.Barnum = 1;
-    settings_.strBar1 = QStringLiteral("顶部");
-    settings_.BarStyle = 2;
-    settings_.BarFontPos = QStringLiteral("0");
+    settings_.signs.bar = 1;
+    settings_.bars.count = 1;
+    settings_.bars.topText = QStringLiteral("顶部");
+    settings_.bars.style = 2;
+    settings_.bars.textPosition = QStringLiteral("0");
     {
       auto w = Open(QStringLiteral("FrmBars"));
       QVERIFY(FindIndexed<QCheckBox>(*w, "Check1", 0)->isChecked());
@@ -289,12 +289,12 @@ class SettingsWindowsTest : public QObject {
       QVERIFY(Find<QLineEdit>(*w, "TxtExample")->font().italic());
       Click(Find<QPushButton>(*w, "Command1"));
     }
-    QCOMPARE(settings_.BarSign, int16_t(2));
-    QCOMPARE(settings_.Barnum, int16_t(3));
-    QCOMPARE(settings_.BarFontPos, QStringLiteral("1"));
-    QCOMPARE(settings_.BarColor, WinColor(0x00FFFF));
-    QCOMPARE(settings_.BarFontSize, 10.0f);
-    QVERIFY(settings_.BarFontItalic);
+    QCOMPARE(settings_.signs.bar, int16_t(2));
+    QCOMPARE(settings_.bars.count, int16_t(3));
+    QCOMPARE(settings_.bars.textPosition, QStringLiteral("1"));
+    QCOMPARE(settings_.bars.colour, WinColor(0x00FFFF));
+    QCOMPARE(settings_.bars.font.sizePt, 10.0f);
+    QVERIFY(settings_.bars.font.italic);
     auto again = Open(QStringLiteral("FrmBars"));
     QVERIFY(FindIndexed<QCheckBox>(*again, "Check1", 0)->isChecked());
     QVERIFY(FindIndexed<QCheckBox>(*again, "Check1", 1)->isChecked());
@@ -335,10 +335,11 @@ class SettingsWindowsTest : public QObject {
     Click(Find<QPushButton>(*w, "Command1"));
     QVERIFY(!w->isVisible());
     const bool watermark = window == QLatin1String("FrmTxtWM");
-    const FontSpec stored = watermark ? settings_.TextWatermarkFont() : settings_.TextLogoFont();
+    const FontSpec stored = watermark ? settings_.textWatermark.font : settings_.textLogo.font;
     QVERIFY(stored.strikeThrough);
     QCOMPARE(stored.sizePt, 12.0f);
-    QCOMPARE(watermark ? settings_.TxtWMstr : settings_.TLStr, QStringLiteral("奥斯特雷"));
+    QCOMPARE(watermark ? settings_.textWatermark.text : settings_.textLogo.text,
+             QStringLiteral("奥斯特雷"));
     // A stored white colour shows a black box on reopening.
     auto again = Open(window);
     QCOMPARE(Find<QLineEdit>(*again, "StrText")->palette().color(QPalette::Base), QColor(Qt::black));
@@ -355,15 +356,15 @@ class SettingsWindowsTest : public QObject {
     Find<QLineEdit>(*w, "Text3")->setText(QStringLiteral("55"));
     TypeInto(Find<QLineEdit>(*w, "Text1"), QStringLiteral("7"));
     Click(Find<QPushButton>(*w, "Command1"));
-    QCOMPARE(settings_.TxtWMblend, int16_t(128));
-    QCOMPARE(settings_.TxtWMpos, QStringLiteral("0"));
-    QCOMPARE(settings_.TxtWMx, int16_t(7));
-    QCOMPARE(settings_.TxtWMy, int16_t(0));
+    QCOMPARE(settings_.textWatermark.blend, int16_t(128));
+    QCOMPARE(settings_.textWatermark.position, QStringLiteral("0"));
+    QCOMPARE(settings_.textWatermark.x, int16_t(7));
+    QCOMPARE(settings_.textWatermark.y, int16_t(0));
     // Reopened: the stored strength and place are shown.
-    settings_.TxtWMblend = 60;
-    settings_.TxtWMpos = QStringLiteral("9");
-    settings_.TxtWMx = 3;
-    settings_.TxtWMy = 4;
+    settings_.textWatermark.blend = 60;
+    settings_.textWatermark.position = QStringLiteral("9");
+    settings_.textWatermark.x = 3;
+    settings_.textWatermark.y = 4;
     auto again = Open(QStringLiteral("FrmTxtWM"));
     QCOMPARE(Find<QSlider>(*again, "Slider1")->value(), 60);
     QCOMPARE(Find<QLineEdit>(*again, "Text6")->text(), QStringLiteral("60"));
@@ -416,18 +417,18 @@ class SettingsWindowsTest : public QObject {
     QCOMPARE(ticks_, 1);
     const bool watermark = mode == 1;
     if (watermark) {
-      QCOMPARE(settings_.ImgWMSign, int16_t(1));
-      QCOMPARE(settings_.ImgWMfilename, picture);
-      QCOMPARE(settings_.ImgWMmaskcolor, WinColor(0x0000FF));
-      QCOMPARE(settings_.ImgWMpos, QStringLiteral("6"));
-      QCOMPARE(settings_.ImgWMx, int16_t(9));
-      QCOMPARE(settings_.ImgWMblend, int16_t(128));
+      QCOMPARE(settings_.signs.imageWatermark, int16_t(1));
+      QCOMPARE(settings_.imageWatermark.picturePath, picture);
+      QCOMPARE(settings_.imageWatermark.maskColour, WinColor(0x0000FF));
+      QCOMPARE(settings_.imageWatermark.position, QStringLiteral("6"));
+      QCOMPARE(settings_.imageWatermark.x, int16_t(9));
+      QCOMPARE(settings_.imageWatermark.blend, int16_t(128));
     } else {
-      QCOMPARE(settings_.ILSign, int16_t(1));
-      QCOMPARE(settings_.ILFileName, picture);
-      QCOMPARE(settings_.ILMaskColor, WinColor(0x0000FF));
-      QCOMPARE(settings_.ILPos, QStringLiteral("6"));
-      QCOMPARE(settings_.ILX, int16_t(9));
+      QCOMPARE(settings_.signs.imageLogo, int16_t(1));
+      QCOMPARE(settings_.imageLogo.picturePath, picture);
+      QCOMPARE(settings_.imageLogo.maskColour, WinColor(0x0000FF));
+      QCOMPARE(settings_.imageLogo.position, QStringLiteral("6"));
+      QCOMPARE(settings_.imageLogo.x, int16_t(9));
     }
 
     // Reopened: position, offsets and colour as stored. The watermark keeps its picture; the
@@ -442,12 +443,12 @@ class SettingsWindowsTest : public QObject {
     if (watermark) {
       QVERIFY(dialogs_->Messages().empty());
       QVERIFY(!again->isVisible());
-      QCOMPARE(settings_.ImgWMSign, int16_t(2));
+      QCOMPARE(settings_.signs.imageWatermark, int16_t(2));
     } else {
       QCOMPARE(dialogs_->Messages().size(), size_t(1));
       QCOMPARE(dialogs_->Messages()[0].text, QStringLiteral("请先选择LOGO图片"));
       QVERIFY(again->isVisible());
-      QCOMPARE(settings_.ILSign, int16_t(1));
+      QCOMPARE(settings_.signs.imageLogo, int16_t(1));
     }
   }
 
@@ -478,7 +479,7 @@ class SettingsWindowsTest : public QObject {
     }
     QTRY_VERIFY(!iw->Picker());
     QCOMPARE(ticks_, 0);
-    QCOMPARE(settings_.ImgWMSign + settings_.ILSign, 0);
+    QCOMPARE(settings_.signs.imageWatermark + settings_.signs.imageLogo, 0);
   }
 
   // A mark ticked on the main window and run without ever being set up: the load copes.
@@ -489,7 +490,7 @@ class SettingsWindowsTest : public QObject {
   }
   void imageWindowsLoadAMarkNeverSetUp() {
     QFETCH(QString, window);
-    settings_.ImgWMSign = settings_.ILSign = 1;
+    settings_.signs.imageWatermark = settings_.signs.imageLogo = 1;
     auto w = Open(window);
     QVERIFY(FindIndexed<QRadioButton>(*w, "Option1", 0)->isChecked());
     QCOMPARE(static_cast<ImageMarkWindow*>(w.get())->MaskColour(), kBlack);
