@@ -38,8 +38,8 @@ class MarkEngine {
     QImage picture;       // null when the source could not be read
     QStringList refusals; // messages of steps that refused to draw, in step order
   };
-  // Draws the ticked marks into `source` (taken without copying) in the run's order, with the
-  // same arithmetic as marks drawn one at a time through working files.
+  // Draws the ticked marks into `source` (taken without copying) one after another in the
+  // run's order; a watermark blends what is drawn so far over the unmarked picture.
   // Big buffers come from, and go back to, `memory` when one is given.
   Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {},
               PictureMemory* memory = nullptr) const;

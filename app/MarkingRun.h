@@ -46,6 +46,14 @@ class RunView {
   virtual void ShowMainWindow() = 0;
 };
 
+// Where nobody watches the run (measurements, tests): nothing is shown.
+class SilentView : public RunView {
+ public:
+  void ShowStatus(const QString&) override {}
+  void HideMainWindow() override {}
+  void ShowMainWindow() override {}
+};
+
 // The marking run: every picture of a folder (RunBatch) or one picture chosen in a dialog
 // (RunSingle) is read once, its mark texts get their labels, the ticked marks are drawn into it
 // in memory, and the result is written as JPEG or BMP. A batch marks several pictures at once

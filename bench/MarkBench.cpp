@@ -28,12 +28,6 @@ using namespace ostrelay;
 
 namespace {
 
-class QuietView : public RunView {
-  void ShowStatus(const QString&) override {}
-  void HideMainWindow() override {}
-  void ShowMainWindow() override {}
-};
-
 // A photo-like picture: smooth gradients, soft shapes and fine grain, the same for a seed.
 QImage PhotoLike(int width, int height, uint32_t seed) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -141,7 +135,7 @@ int main(int argc, char** argv) {
   s.bars.count = 3;
 
   ConsoleDialogs dialogs;
-  QuietView view;
+  SilentView view;
   NoTray tray;
   Clock clock;
   RunLog log;

@@ -41,12 +41,6 @@ CliResult RunCli(const QStringList& args, const QString& home, const QByteArray&
           QString::fromUtf8(p.readAllStandardError())};
 }
 
-class NullView : public RunView {
-  void ShowStatus(const QString&) override {}
-  void HideMainWindow() override {}
-  void ShowMainWindow() override {}
-};
-
 class MarkCommand : public testing::Test {
  protected:
   void SetUp() override {
@@ -92,7 +86,7 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
   test::TempProgramFolder home;
   QDir().mkpath(WorkFolder());
   test::ScriptedDialogs dialogs;
-  NullView view;
+  SilentView view;
   NoTray tray;
   Clock clock;
   RunLog log;

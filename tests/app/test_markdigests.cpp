@@ -23,12 +23,6 @@
 namespace ostrelay {
 namespace {
 
-class QuietView : public RunView {
-  void ShowStatus(const QString&) override {}
-  void HideMainWindow() override {}
-  void ShowMainWindow() override {}
-};
-
 // A picture with gradients, stripes and a disc: every mark lands on detail.
 QImage Pattern(int width, int height, int seed) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -305,7 +299,7 @@ class MarkDigestTest : public testing::TestWithParam<DigestCase> {
   QTemporaryDir pictures_;
   QString folder_, logoPath_, watermarkPath_;
   test::ScriptedDialogs dialogs_;
-  QuietView view_;
+  SilentView view_;
   NoTray tray_;
   test::FixedClock clock_;
   RunLog log_;

@@ -263,6 +263,7 @@ class FrmMainTest : public QObject {
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     QVERIFY(test::ReadAll(picture).startsWith("BM"));
     QVERIFY(dialogs_.Messages().empty());
+    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("已添加标记：") + picture);
   }
 
   void menusCarryTheirCaptionsAndShortcuts() {
