@@ -1,6 +1,7 @@
 #include "app/Bars.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/Gbk.h"
 #include "platform/PictureMemory.h"
@@ -24,6 +25,25 @@ QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory)
     else std::memset(row, 0xFF, rowBytes);
   }
   return out;
+}
+
+// The bar height: the label takes the bar's face and size only, its style flags stay as the
+// last text mark left them. The height is measured on the top text even when only the bottom
+// bar is drawn.
+int MeasureBarHeight(MeasuringLabel& label, const FontSpec& font, const QString& topText) {
+  label.SetFaceAndSize(font.name, font.sizePt);
+  label.SetCaption(topText);
+  return static_cast<int>(RoundHalfEven(TwipsToPixels(label.HeightTwips() + kBarExtraTwips)));
+}
+
+// Which bars a setting draws; neither when its style or count was never set.
+struct Sides {
+  bool top = false;
+  bool bottom = false;
+};
+Sides SidesOf(const BarSettings& b) {
+  if (b.style != 1 && b.style != 2) return {};
+  return {b.count == 1 || b.count == 3, b.count == 2 || b.count == 3};
 }
 
 void DrawBarText(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
@@ -62,9 +82,7 @@ int BarTextX(const QString& textPosition, int canvasWidth, int textWidth) {
 
 bool DrawBars(DrawingContext& ctx, const BarSettings& b, const QString& folder,
               const QString& name) {
-  const bool top = b.count == 1 || b.count == 3;
-  const bool bottom = b.count == 2 || b.count == 3;
-  if ((b.style != 1 && b.style != 2) || (!top && !bottom)) return false;
+  if (const Sides sides = SidesOf(b); !sides.top && !sides.bottom) return false;
   QImage picture = LoadPicture(folder + QLatin1Char('/') + name);
   if (picture.isNull()) {
     // As a failed load into a surface: the canvas holds no earlier picture.
@@ -76,31 +94,46 @@ bool DrawBars(DrawingContext& ctx, const BarSettings& b, const QString& folder,
   return true;
 }
 
+PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& b, const QString& topText,
+                            const QString& bottomText) {
+  const auto [top, bottom] = SidesOf(b);
+  if (b.style != 1 || (!top && !bottom) || !AnsiByteLength(topText) || !AnsiByteLength(bottomText))
+    return {};
+  const int barHeight = MeasureBarHeight(label, b.font, topText);
+  return {top ? barHeight : 0, bottom ? barHeight : 0};
+}
+
 bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topText,
-                  const QString& bottomText, QImage& picture, PictureMemory* memory) {
-  const bool top = b.count == 1 || b.count == 3;
-  const bool bottom = b.count == 2 || b.count == 3;
-  if ((b.style != 1 && b.style != 2) || (!top && !bottom)) return false;
+                  const QString& bottomText, QImage& picture, PictureMemory* memory,
+                  QImage* roomy) {
+  const auto [top, bottom] = SidesOf(b);
+  if (!top && !bottom) return false;
   const std::optional<int16_t> topLength = AnsiByteLength(topText);
   const std::optional<int16_t> bottomLength = AnsiByteLength(bottomText);
   if (!topLength || !bottomLength || picture.isNull()) return false;
 
-  const FontSpec& font = b.font;
-  ctx.canvas.SetFont(MakeFont(font));
-  // The label takes the bar's face and size only; its style flags stay as the last text mark
-  // left them. Its height is measured on the top text even when only the bottom bar is drawn.
-  ctx.label.SetFaceAndSize(font.name, font.sizePt);
-  ctx.label.SetCaption(topText);
-  const int barHeight =
-      static_cast<int>(RoundHalfEven(TwipsToPixels(ctx.label.HeightTwips() + kBarExtraTwips)));
+  ctx.canvas.SetFont(MakeFont(b.font));
+  const int barHeight = MeasureBarHeight(ctx.label, b.font, topText);
 
   if (b.style == 1) {
-    // Bars outside: the canvas grows by the bars and the picture is drawn at its own size.
-    const int bars = top && bottom ? 2 : 1;
-    ctx.canvas.TakePicture(Enlarged(picture, top ? barHeight : 0, bars * barHeight, memory));
-    // The unbarred picture is copied and no longer needed.
-    if (memory) memory->Give(std::move(picture));
-    picture = QImage();
+    // Bars outside: the canvas grows by the bars and the picture keeps its own size.
+    const int above = top ? barHeight : 0;
+    const int extra = (top ? barHeight : 0) + (bottom ? barHeight : 0);
+    const qsizetype rowBytes = static_cast<qsizetype>(picture.width()) * 4;
+    if (roomy && roomy->width() == picture.width() && roomy->height() == picture.height() + extra &&
+        std::as_const(*roomy).constScanLine(above) == picture.constBits()) {
+      // The picture already lies in the enlarged one: only the bars' rows are whitened.
+      for (int y = 0; y < roomy->height(); ++y)
+        if (y < above || y >= above + picture.height()) std::memset(roomy->scanLine(y), 0xFF, rowBytes);
+      picture = QImage();
+      ctx.canvas.TakePicture(std::move(*roomy));
+      *roomy = QImage();
+    } else {
+      ctx.canvas.TakePicture(Enlarged(picture, above, extra, memory));
+      // The unbarred picture is copied and no longer needed.
+      if (memory) memory->Give(std::move(picture));
+      picture = QImage();
+    }
   } else {
     ctx.canvas.TakePicture(std::move(picture));
   }

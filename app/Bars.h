@@ -3,11 +3,10 @@
 #include <QString>
 
 #include "app/MarkSettings.h"
+#include "platform/PictureMemory.h"
 #include "render/DrawingContext.h"
 
 namespace ostrelay {
-
-class PictureMemory;
 
 // The bar height: the height of one line of the top bar's text in the bar font, measured by the
 // label, plus 70 twips.
@@ -29,8 +28,16 @@ bool DrawBars(DrawingContext& ctx, const BarSettings& bars, const QString& folde
 // The same on a picture in memory, with the bar texts given (their labels filled): `picture`
 // becomes the barred picture, without a copy of its pixels. False, with `picture` as it was,
 // when nothing was drawn.
-// Bars outside take the enlarged picture from `memory` and give the unbarred one back.
+// Bars outside grow `picture` into `roomy` when the picture lies in it with the room that
+// BarsOutsideRoom tells (it was decoded there); otherwise they take the enlarged picture from
+// `memory` and give the unbarred one back.
 bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& bars, const QString& topText,
-                  const QString& bottomText, QImage& picture, PictureMemory* memory = nullptr);
+                  const QString& bottomText, QImage& picture, PictureMemory* memory = nullptr,
+                  QImage* roomy = nullptr);
+
+// The rows that bars outside will add above and below a picture: none when the bars lie inside
+// or draw nothing. `label` is the measuring label as the text marks before the bars leave it.
+PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& bars, const QString& topText,
+                            const QString& bottomText);
 
 }  // namespace ostrelay

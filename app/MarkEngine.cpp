@@ -54,8 +54,18 @@ bool MarkEngine::AnyTicked() const {
   return c.bar || c.textLogo || c.imageLogo || c.imageWatermark || c.textWatermark;
 }
 
+PictureRoom MarkEngine::RoomFor(const MarkTexts& texts) const {
+  if (!checks_.bar) return {};
+  // The label as the text marks leave it: the last one drawn set its font.
+  MeasuringLabel label;
+  if (checks_.textWatermark) label.SetFont(settings_.textWatermark.font);
+  else if (checks_.textLogo) label.SetFont(settings_.textLogo.font);
+  return BarsOutsideRoom(label, settings_.bars, texts.bar1, texts.bar2);
+}
+
 MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
-                                    const StepObserver& observer, PictureMemory* memory) const {
+                                    const StepObserver& observer, PictureMemory* memory,
+                                    QImage* roomy) const {
   const MarkSettings& s = settings_;
   Work work;
   work.picture = source.isNull() || source.format() == QImage::Format_RGB32
@@ -122,7 +132,7 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
   if (c.bar && !work.picture.isNull()) {
     Timed(observer, "bars", [&] {
       // Bars that draw nothing (a style or bar count never set) leave the picture as it is.
-      DrawBarsOnto(work.ctx, s.bars, texts.bar1, texts.bar2, work.picture, memory);
+      DrawBarsOnto(work.ctx, s.bars, texts.bar1, texts.bar2, work.picture, memory, roomy);
     });
   }
   return {std::move(work.picture), std::move(work.refusals)};

@@ -7,10 +7,9 @@
 #include <functional>
 
 #include "app/MarkSettings.h"
+#include "platform/PictureMemory.h"
 
 namespace ostrelay {
-
-class PictureMemory;
 
 // The order of the mark steps: the batch run blends the image watermark last, the single run
 // the text watermark.
@@ -40,9 +39,14 @@ class MarkEngine {
   };
   // Draws the ticked marks into `source` (taken without copying) one after another in the
   // run's order; a watermark blends what is drawn so far over the unmarked picture.
-  // Big buffers come from, and go back to, `memory` when one is given.
+  // Big buffers come from, and go back to, `memory` when one is given. When `source` was
+  // decoded into `roomy` with the room RoomFor tells, bars outside grow it there; the marked
+  // picture may then be `roomy`'s, so keep `roomy` until the marked picture is written.
   Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {},
-              PictureMemory* memory = nullptr) const;
+              PictureMemory* memory = nullptr, QImage* roomy = nullptr) const;
+
+  // The rows that the bars will add above and below a picture with these texts.
+  PictureRoom RoomFor(const MarkTexts& texts) const;
 
  private:
   MarkSettings settings_;

@@ -93,13 +93,6 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
                                        const QString& name) const {
   const QString source = folder + QLatin1Char('/') + name;
   try {
-    PictureMemory& memory = ThreadMemory();
-    QImage picture = Timed(stepObserver_, "read", [&] {
-      QFile file(source);
-      // Only regular files: a pipe or a device could block the run for ever.
-      if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return QImage();
-      return DecodePicture(file.readAll(), &memory);
-    });
     const MarkSettings& s = engine.Settings();
     MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
     Timed(stepObserver_, "labels", [&] {
@@ -110,10 +103,25 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
         if (exif) ApplyExifLabels(*text, *exif);
       }
     });
-    MarkEngine::Marked marked = engine.Mark(std::move(picture), texts, stepObserver_, &memory);
+    PictureMemory& memory = ThreadMemory();
+    // Decoded with room for bars outside, so that they need no second copy of the picture.
+    QImage roomy;
+    QImage picture = Timed(stepObserver_, "read", [&] {
+      QFile file(source);
+      // Only regular files: a pipe or a device could block the run for ever.
+      if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return QImage();
+      return DecodePicture(file.readAll(), &memory, engine.RoomFor(texts), &roomy);
+    });
+    MarkEngine::Marked marked =
+        engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
     EncodedPicture encoded =
         Timed(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
-    memory.Give(std::move(marked.picture));
+    if (roomy.isNull()) {
+      memory.Give(std::move(marked.picture));
+    } else {
+      marked.picture = QImage();  // a view of `roomy`'s rows
+      memory.Give(std::move(roomy));
+    }
     return {std::move(encoded), std::move(marked.refusals)};
   } catch (const std::bad_alloc&) {
     // Too big for the memory at hand: this picture fails alone.

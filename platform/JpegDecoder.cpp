@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/PictureBox.h"
@@ -19,7 +20,8 @@ struct DestroyHandle {
 
 }  // namespace
 
-std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory) {
+std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory, PictureRoom room,
+                                 QImage* whole) {
   if (file.size() < 3 || !file.startsWith("\xFF\xD8\xFF")) return std::nullopt;
   const std::unique_ptr<void, DestroyHandle> tj(tjInitDecompress());
   if (!tj) return std::nullopt;
@@ -31,19 +33,23 @@ std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory) 
     return std::nullopt;
   if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK || width <= 0 || height <= 0)
     return std::nullopt;
-  if (!FitsInMemory(width, height)) return QImage();
+  if (!whole || room.IsEmpty()) room = {};
+  const int total = height + std::max(room.above, 0) + std::max(room.below, 0);
+  if (!FitsInMemory(width, total)) return QImage();
 
-  QImage image = memory ? memory->Take(QSize(width, height))
-                        : QImage(width, height, QImage::Format_RGB32);
+  QImage image = memory ? memory->Take(QSize(width, total)) : QImage(width, total, QImage::Format_RGB32);
   if (image.isNull()) return QImage();  // the memory is not there
+  uchar* first = image.scanLine(std::max(room.above, 0));
   // Default flags: accurate integer DCT and smooth upsampling, as Qt's reader decodes. A damaged
   // stream stops at its first warning: TurboJPEG cannot tell a warning followed by an error from
   // a warning alone, and Qt's reader decides what such a file gives.
-  if (tjDecompress2(tj.get(), data, size, image.bits(), width,
-                    static_cast<int>(image.bytesPerLine()), height, kSurfacePixels,
-                    TJFLAG_STOPONWARNING) != 0)
+  if (tjDecompress2(tj.get(), data, size, first, width, static_cast<int>(image.bytesPerLine()),
+                    height, kSurfacePixels, TJFLAG_STOPONWARNING) != 0)
     return std::nullopt;
-  return image;
+  if (room.IsEmpty()) return image;
+  QImage view(first, width, height, image.bytesPerLine(), QImage::Format_RGB32);
+  *whole = std::move(image);
+  return view;
 }
 
 }  // namespace ostrelay

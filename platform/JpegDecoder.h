@@ -4,9 +4,10 @@
 #include <QImage>
 #include <optional>
 
+#include "platform/PictureMemory.h"
+
 namespace ostrelay {
 
-class PictureMemory;
 
 // Decodes a JPEG file's bytes with libjpeg-turbo straight into a surface picture (32-bit RGB,
 // alpha 0xFF), pixel for pixel what Qt's JPEG reader gives: accurate integer DCT and smooth
@@ -16,7 +17,10 @@ class PictureMemory;
 // YCCK (which Qt converts its own way), its data is damaged or cut short (libjpeg-turbo warns),
 // or libjpeg-turbo refuses it. A null image is a JPEG too large to hold (see FitsInMemory),
 // which no reader is to try again.
-// The pixels go into a buffer of `memory` when one is given.
-std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory = nullptr);
+// The pixels go into a buffer of `memory` when one is given. With `room` and `whole`, they go
+// into the rows below room.above of a taller picture handed back in `whole`, the other rows
+// undefined; the picture returned is a view of its rows, valid while `whole` lives.
+std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory = nullptr,
+                                 PictureRoom room = {}, QImage* whole = nullptr);
 
 }  // namespace ostrelay

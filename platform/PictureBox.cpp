@@ -81,10 +81,11 @@ QImage DecodeBmp24(const QByteArray& file) {
   return image;
 }
 
-QImage DecodePicture(const QByteArray& file, PictureMemory* memory) {
+QImage DecodePicture(const QByteArray& file, PictureMemory* memory, PictureRoom room,
+                     QImage* whole) {
   // The working copies of a run are this program's own bitmaps: read them directly.
   if (QImage bmp = DecodeBmp24(file); !bmp.isNull()) return bmp;
-  if (std::optional<QImage> jpeg = DecodeJpeg(file, memory)) return *std::move(jpeg);
+  if (std::optional<QImage> jpeg = DecodeJpeg(file, memory, room, whole)) return *std::move(jpeg);
   AllowLargePictures();
   QBuffer buffer;
   buffer.setData(file);

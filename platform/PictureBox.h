@@ -5,11 +5,11 @@
 #include <QString>
 
 #include "platform/FileOps.h"
+#include "platform/PictureMemory.h"
 #include "platform/WinColor.h"
 
 namespace ostrelay {
 
-class PictureMemory;
 
 // An off-screen picture surface: what a framed picture box with automatic sizing does for the
 // marking run, without a window. It takes the size of every picture loaded into it; its outer
@@ -78,7 +78,10 @@ QImage LoadPicture(const QString& path);
 // JPEG files (libjpeg-turbo) directly, other pictures through Qt's readers, always the picture
 // as stored (no EXIF rotation). A null image when the bytes are no picture it reads, or one too
 // large to hold.
-QImage DecodePicture(const QByteArray& file, PictureMemory* memory = nullptr);
+// With `room` and `whole`, a JPEG leaves room for bars around it as DecodeJpeg does; other
+// pictures leave `whole` null.
+QImage DecodePicture(const QByteArray& file, PictureMemory* memory = nullptr,
+                     PictureRoom room = {}, QImage* whole = nullptr);
 
 // The largest picture the readers take: 1 GiB as a surface, 268 megapixels, above the photos of
 // every camera and phone (the largest take 200 megapixels). Whatever is larger, whatever header

@@ -228,6 +228,36 @@ TEST_F(MarkingRunTest, BarsOutsideEnlargeThePicture) {
   EXPECT_EQ(out.pixel(399, 300 + bar), qRgb(0, 0, 255));
 }
 
+// A JPEG decoded with the room the bars will take is barred in place: the marked picture is the
+// decoded one grown into its room, pixel for pixel what bars drawn on a copy give.
+TEST_F(MarkingRunTest, BarsOutsideGrowADecodedPictureIntoItsRoom) {
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EncodeJpeg(test::SolidImage(300, 200, kGrey), 90, buffer));
+  }
+  for (const int16_t count : {1, 2, 3}) {
+    settings_.bars = {QStringLiteral("顶部 top"), QStringLiteral("底部"), 0x00FF0000, 0x00FFFFFF,
+                      1, QStringLiteral("2"), FontSpec{QStringLiteral("宋体"), 20}, count};
+    // The last text mark's style flags stay in the label that measures the bars.
+    settings_.textWatermark.font = FontSpec{QStringLiteral("Arial"), 40};
+    settings_.textWatermark.font.bold = true;
+    settings_.textWatermark.position = QStringLiteral("9");
+    const MarkEngine engine(settings_, {.bar = true, .textWatermark = true}, MarkOrder::Batch);
+    const MarkTexts texts{settings_.bars.topText, settings_.bars.bottomText, {}, QStringLiteral("W")};
+
+    const QImage copied = engine.Mark(DecodePicture(jpeg), texts).picture;
+    QImage roomy;
+    const PictureRoom room = engine.RoomFor(texts);
+    const QImage inRoom = engine.Mark(DecodePicture(jpeg, nullptr, room, &roomy), texts, {}, nullptr, &roomy).picture;
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(room.above + room.below, copied.height() - 200) << count;
+    EXPECT_TRUE(roomy.isNull()) << count;  // taken by the bars
+    EXPECT_EQ(inRoom, copied) << count;
+  }
+}
+
 TEST_F(MarkingRunTest, WatermarksAreBlendedAtTheirStrength) {
   Picture(QStringLiteral("p.bmp"), test::SolidImage(100, 80, qRgb(0, 0, 0)));
   const QString mark = home_.File(QStringLiteral("wm.bmp"));
