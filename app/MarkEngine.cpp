@@ -1,9 +1,9 @@
 #include "app/MarkEngine.h"
 
 #include "app/Bars.h"
-#include "app/MarkingRun.h"
 #include "platform/Gbk.h"
 #include "platform/PictureBox.h"
+#include "platform/Units.h"
 #include "render/DrawingContext.h"
 #include "render/ImageMark.h"
 #include "render/TextMark.h"
@@ -30,18 +30,14 @@ struct Work {
   }
 };
 
-template <typename F>
-void Timed(const StepObserver& observer, const char* step, F&& work) {
-  if (!observer) {
-    work();
-    return;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  observer(step, std::chrono::steady_clock::now() - start);
-}
-
 }  // namespace
+
+std::optional<int16_t> PositionCode(const QString& stored) {
+  bool ok = false;
+  const double value = stored.trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return ToInt16(value);
+}
 
 MarkEngine::MarkEngine(const MarkSettings& settings, const MarkChecks& checks, MarkOrder order)
     : settings_(settings), checks_(checks), order_(order) {
@@ -77,7 +73,7 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
   // one for both image marks; a watermark is blended at its strength once it is drawn.
   auto textMark = [&work, &observer](const char* step, const TextMarkSettings& m,
                                      const QString& text, bool watermark) {
-    Timed(observer, step, [&] {
+    TimedStep(observer, step, [&] {
       work.ctx.label.SetFont(m.font);
       work.ctx.label.SetCaption(text);
       const QFont font = MakeFont(m.font);
@@ -96,7 +92,7 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
   };
   auto imageMark = [&work, &observer](const char* step, const ImageMarkSettings& m,
                                       const QImage& picture, bool watermark) {
-    Timed(observer, step, [&] {
+    TimedStep(observer, step, [&] {
       const std::optional<int16_t> code = PositionCode(m.position);
       if (code && !picture.isNull()) {
         if (picture.height() > kMaxMarkHeight || picture.width() > kMaxMarkWidth) {
@@ -130,7 +126,7 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
   }
   if (c.imageLogo) imageLogo();
   if (c.bar && !work.picture.isNull()) {
-    Timed(observer, "bars", [&] {
+    TimedStep(observer, "bars", [&] {
       // Bars that draw nothing (a style or bar count never set) leave the picture as it is.
       DrawBarsOnto(work.ctx, s.bars, texts.bar1, texts.bar2, work.picture, memory, roomy);
     });

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "app/MarkSettings.h"
 #include "platform/PictureMemory.h"
@@ -22,6 +23,23 @@ struct MarkTexts {
 
 // Told how long a step of a picture took; called from the thread that marks the picture.
 using StepObserver = std::function<void(const char* step, std::chrono::nanoseconds time)>;
+
+// Runs `work` and tells the observer, if any, how long it took; gives back what `work` gives.
+template <typename F>
+auto TimedStep(const StepObserver& observer, const char* step, F&& work) {
+  if (!observer) return work();
+  struct Report {
+    const StepObserver& observer;
+    const char* step;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~Report() { observer(step, std::chrono::steady_clock::now() - start); }
+  } report{observer, step};
+  return work();
+}
+
+// A position code as stored ("2") converted to a number as the drawing needs it; empty when the
+// text is not a number or leaves 16 bits.
+std::optional<int16_t> PositionCode(const QString& stored);
 
 // Draws the ticked marks of one run into pictures in memory. Everything that is the same for
 // every picture (the settings, the ticks, the mark pictures) is fixed when the engine is made;

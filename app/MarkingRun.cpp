@@ -14,27 +14,7 @@
 
 namespace ostrelay {
 
-std::optional<int16_t> PositionCode(const QString& stored) {
-  bool ok = false;
-  const double value = stored.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return ToInt16(value);
-}
-
 namespace {
-
-template <typename F>
-auto Timed(const StepObserver& observer, const char* step, F&& work) {
-  if (!observer) return work();
-  const auto start = std::chrono::steady_clock::now();
-  struct Report {
-    const StepObserver& observer;
-    const char* step;
-    std::chrono::steady_clock::time_point start;
-    ~Report() { observer(step, std::chrono::steady_clock::now() - start); }
-  } report{observer, step, start};
-  return work();
-}
 
 // The buffers of the thread's last picture, for the next one of the same size. Workers' go with
 // them; the run's own thread lets go of its buffers when the run ends.
@@ -95,7 +75,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
   try {
     const MarkSettings& s = engine.Settings();
     MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
-    Timed(stepObserver_, "labels", [&] {
+    TimedStep(stepObserver_, "labels", [&] {
       std::optional<ExifLabelValues> exif;
       if (in.labels.exif) exif = ReadExifLabelValues(source);
       for (QString* text : {&texts.bar1, &texts.bar2, &texts.textLogo, &texts.textWatermark}) {
@@ -106,7 +86,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     PictureMemory& memory = ThreadMemory();
     // Decoded with room for bars outside, so that they need no second copy of the picture.
     QImage roomy;
-    QImage picture = Timed(stepObserver_, "read", [&] {
+    QImage picture = TimedStep(stepObserver_, "read", [&] {
       QFile file(source);
       // Only regular files: a pipe or a device could block the run for ever.
       if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return QImage();
@@ -115,7 +95,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     MarkEngine::Marked marked =
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
     EncodedPicture encoded =
-        Timed(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+        TimedStep(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
     if (roomy.isNull()) {
       memory.Give(std::move(marked.picture));
     } else {
@@ -161,7 +141,7 @@ void MarkingRun::WorkBatch(Batch& batch) {
       [&](int i, Marked& marked) {
         for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
         const auto [folder, name] = PictureAt(in.pictures, i);
-        Timed(stepObserver_, "write", [&] { output_.WritePicture(in.output, folder, name, marked.picture); });
+        TimedStep(stepObserver_, "write", [&] { output_.WritePicture(in.output, folder, name, marked.picture); });
         batch.finished = i + 1;
         view_.ShowStatus(ProgressText(count));
         view_.ShowProgress(batch.finished, count);

@@ -129,8 +129,4 @@ class MarkingRun::Batch {
   int finished = 0;  // pictures written or failed, from the first on
 };
 
-// A position code as stored ("2") converted to a number as the run needs it; empty when the
-// text is not a number or leaves 16 bits.
-std::optional<int16_t> PositionCode(const QString& stored);
-
 }  // namespace ostrelay
