@@ -10,7 +10,6 @@
 #include "platform/PictureBox.h"
 #include "platform/PictureMemory.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Units.h"
 
 namespace ostrelay {
 
