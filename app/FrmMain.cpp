@@ -451,6 +451,11 @@ RunInputs FrmMain::CurrentRunInputs() const {
 void FrmMain::Command3_Click() {
   if (IsRunning()) return;
   RunInputs in = CurrentRunInputs();
+  // Over the sources the pictures are replaced: asked once, before anything is written.
+  if (in.output.place == 0 &&
+      services_.dialogs.Message(QStringLiteral("将覆盖原文件，是否继续？"), ApplicationTitle(),
+                                MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+    return;
   // The label panel belongs to this thread: its labels are read here, once.
   if (in.labels.custom) in.customLabels = TakeCustomLabels(labels_);
   batch_ = run_.BeginBatch(in);

@@ -116,8 +116,7 @@ std::unique_ptr<MarkingRun::Batch> MarkingRun::BeginBatch(const RunInputs& in) {
     view_.HideMainWindow();
   }
   view_.ShowStatus(QString());
-  output_.DoneCount = 0;
-  output_.FailCount = 0;
+  output_.StartRun();
   view_.ShowStatus(ProgressText(static_cast<int>(in.pictures.names.size())));
   CustomLabels labels = in.customLabels ? *in.customLabels
                         : in.labels.custom ? TakeCustomLabels(labels_)
@@ -187,6 +186,7 @@ void MarkingRun::RunSingle(const RunInputs& in) {
   const QString name = FileNameOf(*chosen);
   const QString folder = FolderOf(*chosen);
   Marked marked = MarkOne(engine, in, labels, folder, name);
+  output_.StartRun(PictureOutput::Counts::Keep);
   ThreadMemory() = PictureMemory();
   for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
   const int failedBefore = output_.FailCount;

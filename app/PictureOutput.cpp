@@ -1,5 +1,7 @@
 #include "app/PictureOutput.h"
 
+#include <QFileInfo>
+
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "platform/PictureBox.h"
@@ -25,37 +27,57 @@ EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& o
   return {EncodedPicture::State::Encoded, std::move(*bytes)};
 }
 
+void PictureOutput::StartRun(Counts counts) {
+  if (counts == Counts::Reset) {
+    DoneCount = 0;
+    FailCount = 0;
+  }
+  written_.clear();
+}
+
+bool PictureOutput::IsTaken(const QString& target, const QString& source) const {
+  const QFileInfo info(target);
+  if (written_.contains(info.absoluteFilePath())) return true;  // another picture of this run
+  if (!info.exists()) return false;
+  const QString own = QFileInfo(source).canonicalFilePath();
+  // Beside the sources only the picture's own file is replaced; a "temp" folder holds what
+  // earlier runs wrote, which a new run may replace.
+  return info.canonicalFilePath() != own && info.absolutePath() == QFileInfo(source).absolutePath();
+}
+
 void PictureOutput::WritePicture(const OutputOptions& options, const QString& folder,
                                  const QString& name, const EncodedPicture& picture) {
+  const QString stamp = GeneralDateTime(clock_.Now());
+  const QString base = BaseName(name);
   if (picture.state == EncodedPicture::State::Unreadable) {
     // Said as what it is: the source, not the save, is the problem. Nothing is written.
     dialogs_.Message(QStringLiteral("无法读取图片：") + name, ApplicationTitle(), MessageIcon::Error);
     ++FailCount;
-    log_.AppendLine(GeneralDateTime(clock_.Now()) + BaseName(name) + QStringLiteral("文件读取失败"));
+    log_.AppendLine(stamp + base + QStringLiteral("文件读取失败"));
     return;
   }
   const QString outFolder = OutputFolder(options.place, folder);
-  if (options.place == 1) CreateFolder(outFolder);
-  if (options.format == OutputFormat::Jpeg) {
-    SaveMarkedJpeg(outFolder, name, picture);
-  } else {
-    // Under the name as it was, extension included: photo.jpg receives BMP data. Not counted.
-    WriteFileAtomically(outFolder + QLatin1Char('/') + name, picture.bytes);
+  // JPEG: the name without its last four characters + ".jpg"; BMP: the name as it was,
+  // extension included, so that photo.jpg receives BMP data.
+  const QString outName = options.format == OutputFormat::Jpeg ? base + QStringLiteral(".jpg") : name;
+  const QString target = outFolder + QLatin1Char('/') + outName;
+  if (IsTaken(target, folder + QLatin1Char('/') + name)) {
+    // a.bmp and a.jpg both become a.jpg: the picture that would replace another file fails.
+    dialogs_.Message(QStringLiteral("目标文件名 %1 已被占用，%2 未保存。").arg(outName, name),
+                     ApplicationTitle(), MessageIcon::Error);
+    ++FailCount;
+    log_.AppendLine(stamp + base + QStringLiteral("文件名已被占用,未保存"));
+    return;
   }
-}
-
-void PictureOutput::SaveMarkedJpeg(const QString& folder, const QString& name,
-                                   const EncodedPicture& picture) {
-  const QString base = BaseName(name);
-  const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".jpg");
   bool saved = false;
   {
     BusyScope busy;
-    saved = picture.state == EncodedPicture::State::Encoded && FileCanBeCreated(path) &&
-            WriteFileAtomically(path, picture.bytes);
+    if (options.place == 1) CreateFolder(outFolder);
+    saved = picture.state == EncodedPicture::State::Encoded && FileCanBeCreated(target) &&
+            WriteFileAtomically(target, picture.bytes);
   }
-  const QString stamp = GeneralDateTime(clock_.Now());
   if (saved) {
+    written_.insert(QFileInfo(target).absoluteFilePath());
     ++DoneCount;
     log_.AppendLine(stamp + base + QStringLiteral("文件保存成功"));
   } else {

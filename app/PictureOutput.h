@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -29,27 +30,35 @@ struct EncodedPicture {
 };
 EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options);
 
-// Writes marked pictures to their final place and keeps the counts of JPEG saves.
+// Writes marked pictures to their final place and keeps the counts of saves.
 class PictureOutput {
  public:
   PictureOutput(RunLog& log, Dialogs& dialogs, const Clock& clock)
       : log_(log), dialogs_(dialogs), clock_(clock) {}
 
+  // A run starts: no output is this run's yet, and the counts go back to 0 unless kept (the
+  // single run adds to the counts of the last batch).
+  enum class Counts { Reset, Keep };
+  void StartRun(Counts counts = Counts::Reset);
+
   // The output step for the picture `name` of `folder`: written as JPEG (name without its last
   // four characters + ".jpg") or as BMP (under the name itself) into the folder or its "temp"
-  // sub-folder, atomically. A source that could not be read is counted, logged and said.
+  // sub-folder, atomically, counted and logged. Fails, counted and said, when the source could
+  // not be read, when the output would replace a file beside the sources that is not the
+  // picture's own, or one this run wrote for another picture, and when the write fails.
   void WritePicture(const OutputOptions& options, const QString& folder, const QString& name,
                     const EncodedPicture& picture);
 
-  int DoneCount = 0;  // JPEG saves without error since the last batch run started
-  int FailCount = 0;  // JPEG saves that failed, and pictures that could not be read
+  int DoneCount = 0;  // pictures written since the last batch run started
+  int FailCount = 0;  // pictures that could not be read or written
 
  private:
-  void SaveMarkedJpeg(const QString& folder, const QString& name, const EncodedPicture& picture);
+  bool IsTaken(const QString& target, const QString& source) const;
 
   RunLog& log_;
   Dialogs& dialogs_;
   const Clock& clock_;
+  QSet<QString> written_;  // the outputs of this run
 };
 
 // The output folder for a place: the source folder (0) or its "temp" sub-folder (1).

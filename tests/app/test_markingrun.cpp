@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <map>
 
 #include "app/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
@@ -176,7 +177,7 @@ TEST_F(MarkingRunTest, OutputNamesAndPlaces) {
   EXPECT_EQ(QImageReader(folder_ + QStringLiteral("/anim.jpg")).format(), QByteArray("jpeg"));
 }
 
-TEST_F(MarkingRunTest, BmpOutputOverTheSourceIsNeverCounted) {
+TEST_F(MarkingRunTest, BmpOutputOverTheSourceCountsAndLogsLikeJpeg) {
   const QString src = Picture(QStringLiteral("photo.jpg"), test::SolidImage(16, 16, kGrey));
   List();
   inputs_.output.place = 0;
@@ -184,8 +185,80 @@ TEST_F(MarkingRunTest, BmpOutputOverTheSourceIsNeverCounted) {
   run_.RunBatch(inputs_);
   // BMP data under the old name.
   EXPECT_TRUE(ReadAll(src).startsWith("BM"));
-  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 0个,失败0个"));
-  EXPECT_TRUE(log_.Text().isEmpty());
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 1个,失败0个"));
+  EXPECT_EQ(log_.Text(), QStringLiteral("2026/12/7 10:15:30photo文件保存成功\r\n"));
+
+  // Into a "temp" that cannot be made: failed, said and logged as a JPEG save is.
+  Picture(QStringLiteral("other.bmp"), test::SolidImage(16, 16, kGrey));
+  test::WriteAll(folder_ + QStringLiteral("/temp"), "not a folder");
+  List(FileTypes()[1].pattern);
+  inputs_.output.place = 1;
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 0个,失败1个"));
+  EXPECT_EQ(dialogs_.Messages()[dialogs_.Messages().size() - 2].text, QStringLiteral("保存失败！"));
+  EXPECT_TRUE(log_.Text().endsWith(QStringLiteral("other文件保存失败\r\n")));
+}
+
+// Pictures whose outputs share a name: the output never replaces a file beside the sources that
+// is not the picture's own, nor one this run wrote for another picture. That picture fails,
+// said with the taken name; a "temp" file of an earlier run is replaced.
+TEST_F(MarkingRunTest, AnOutputNeverReplacesAnotherPicture) {
+  struct Case {
+    const char* name;
+    QStringList sources;
+    int place;
+    QStringList failed;  // sources that fail, in list order
+    QString output;      // the one output that is written, from this source
+  };
+  const Case cases[] = {
+      {"a.bmp, a.gif and a.jpg over the sources", {"a.bmp", "a.gif", "a.jpg"}, 0, {"a.bmp", "a.gif"}, "a.jpg"},
+      {"x.jpe and x.jpg over the sources", {"x.jpe", "x.jpg"}, 0, {"x.jpe"}, "x.jpg"},
+      {"a.bmp and a.gif into temp", {"a.bmp", "a.gif"}, 1, {"a.gif"}, "a.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    folder_ = dir.path();
+    std::map<QString, QByteArray> before;
+    int shade = 20;
+    for (const QString& source : c.sources) {
+      const QString path = folder_ + QLatin1Char('/') + source;
+      ASSERT_TRUE(SaveJpeg(test::SolidImage(20, 10, qRgb(shade, shade, shade)), path, 90));
+      shade += 100;
+      before[source] = ReadAll(path);
+    }
+    // An output of an earlier run in "temp" may be replaced.
+    QDir().mkpath(folder_ + QStringLiteral("/temp"));
+    test::WriteAll(folder_ + QStringLiteral("/temp/a.jpg"), "an earlier run's output");
+    List();
+    inputs_.output = {OutputFormat::Jpeg, static_cast<int16_t>(c.place), JpegFlag::kDefault};
+    TextLogo(QStringLiteral("x"));
+    dialogs_.ClearMessages();
+    run_.RunBatch(inputs_);
+
+    QStringList failed;
+    for (const auto& shown : dialogs_.Messages())
+      if (shown.text.startsWith(QStringLiteral("目标文件名"))) failed << shown.text;
+    QStringList expected;
+    for (const QString& source : c.failed) {
+      const QString taken = source.left(source.size() - 4) + QStringLiteral(".jpg");
+      expected << QStringLiteral("目标文件名 %1 已被占用，%2 未保存。").arg(taken, source);
+    }
+    EXPECT_EQ(failed, expected);
+    EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 %1个,完成 1个,失败%2个").arg(c.sources.size()).arg(c.failed.size()));
+    // The one output is its own source's, marked; every other source is as it was.
+    const QString outFolder = c.place == 0 ? folder_ : folder_ + QStringLiteral("/temp");
+    const QString out = outFolder + QLatin1Char('/') + c.output.left(c.output.size() - 4) + QStringLiteral(".jpg");
+    const QImage marked = QImageReader(out).read();
+    ASSERT_EQ(marked.size(), QSize(20, 10));
+    const QRgb corner = marked.pixel(19, 9);
+    const int own = 20 + 100 * static_cast<int>(c.sources.indexOf(c.output));
+    EXPECT_NEAR(qGreen(corner), own, 30);
+    for (const QString& source : c.sources) {
+      if (c.place == 0 && source == c.output) continue;
+      EXPECT_EQ(ReadAll(folder_ + QLatin1Char('/') + source), before[source]) << source.toStdString();
+    }
+  }
 }
 
 TEST_F(MarkingRunTest, AnEncoderThatRefusesItsOptionsFailsEveryPicture) {

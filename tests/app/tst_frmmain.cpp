@@ -192,6 +192,34 @@ class FrmMainTest : public QObject {
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
   }
 
+  void aBatchOverTheSourcesAsksFirst() {
+    const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
+    test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
+    const QByteArray before = test::ReadAll(picture);
+    settings_.textLogo.text = QStringLiteral("x");
+    settings_.textLogo.font = FontSpec{QStringLiteral("Arial"), 9};
+    settings_.textLogo.position = QStringLiteral("1");
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    test::ClickMark(test::FindIndexed<QRadioButton>(*w, "Option3", 0));
+
+    dialogs_.AnswerNextMessage(MessageAnswer::No);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    QVERIFY(!w->IsRunning());
+    QCOMPARE(dialogs_.Messages().size(), size_t(1));
+    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("将覆盖原文件，是否继续？"));
+    QCOMPARE(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(test::ReadAll(picture), before);
+
+    dialogs_.AnswerNextMessage(MessageAnswer::Yes);
+    QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
+    QTRY_VERIFY(!w->IsRunning());
+    QCOMPARE(dialogs_.Messages().size(), size_t(3));
+    QVERIFY(dialogs_.Messages()[2].text.startsWith(QStringLiteral("任务已完成！")));
+    QVERIFY(test::ReadAll(picture) != before);
+  }
+
   void theWindowStaysAliveAndStopsWhenAsked() {
     // An unreadable picture first, so that the run asks the window to show a message while
     // the pictures after it are being marked.
