@@ -104,6 +104,9 @@ void LabelPanel::CmdLAdd_Click() {
 }
 
 void LabelPanel::CmdLDel_Click() {
+  // With no current label there is nothing to delete, and nothing is asked: the empty name
+  // would stand for the file of a label "<>".
+  if (currentLabelName_.isEmpty()) return;
   const MessageAnswer answer =
       dialogs_.Message(QStringLiteral("确定删除标签") + currentLabelName_ + QStringLiteral("吗?"),
                        QStringLiteral("确认删除"), MessageIcon::None, MessageButtons::OkCancel);

@@ -1,5 +1,7 @@
 #include "shell/RunLogFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "platform/FileOps.h"
@@ -12,7 +14,15 @@ QString RunLogFilePath(const QDate& day) {
 }
 
 bool SaveRunLogFile(const QString& path, const QString& text) {
-  return WriteFileAtomically(path, (text + QStringLiteral("\r\n")).toUtf8());
+  // A later save of the same day comes after what the day's file holds; a file that is there
+  // but cannot be read is not replaced.
+  QByteArray day;
+  if (QFileInfo::exists(path)) {
+    QFile earlier(path);
+    if (!QFileInfo(path).isFile() || !earlier.open(QIODevice::ReadOnly)) return false;
+    day = earlier.readAll();
+  }
+  return WriteFileAtomically(path, day + (text + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString VersionLine(const QString& version) {

@@ -48,6 +48,7 @@ class FrmMainTest : public QObject {
 
  private Q_SLOTS:
   void init() {
+    home_.reset();  // the last folder gives the variable back before the next one takes it
     home_ = std::make_unique<test::TempProgramFolder>();
     dir_ = std::make_unique<QTemporaryDir>();
     pictures_ = dir_.get();

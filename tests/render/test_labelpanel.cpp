@@ -124,13 +124,16 @@ TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
   panel_.CmdLAdd_Click();
   EXPECT_EQ(panel_.Entries().size(), 2);
 
-  // Deleting again what is already gone, or with nothing selected, changes nothing else.
+  // With no label chosen yet, "-" asks nothing and deletes nothing, not even the file an
+  // empty name stands for.
+  test::WriteAll(LabelFolder() + QStringLiteral("/.ini"), "[Label]\r\nName=<>\r\nKey=x\r\n");
   dialogs_.ClearMessages();
   LabelPanel fresh(dialogs_);
   fresh.RefreshLabelList();
   fresh.CmdLDel_Click();
-  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签吗?"));
-  EXPECT_EQ(fresh.Entries().size(), 2);
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(fresh.Entries().size(), 3);
+  EXPECT_TRUE(QFileInfo::exists(LabelFolder() + QStringLiteral("/.ini")));
 }
 
 TEST_F(Labels, NextAndPreviousStopAtTheEnds) {

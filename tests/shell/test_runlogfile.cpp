@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/ProgramFolder.h"
 #include "shell/RunLogFile.h"
 #include "support/TestFiles.h"
@@ -18,7 +20,7 @@ TEST(RunLogFile, NamedAfterMonthAndDayWithoutLeadingZeros) {
   for (const Case& c : cases) EXPECT_EQ(RunLogFilePath(c.day), home.File(QLatin1String(c.name)));
 }
 
-TEST(RunLogFile, HoldsTheLastTextAndOneLineBreak) {
+TEST(RunLogFile, EachSaveOfADayAppendsItsTextAndOneLineBreak) {
   const test::TempProgramFolder home;
   const QString path = RunLogFilePath(QDate(2026, 12, 7));
   struct Case {
@@ -26,14 +28,19 @@ TEST(RunLogFile, HoldsTheLastTextAndOneLineBreak) {
     QByteArray file;
   } cases[] = {
       {QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore"), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\n").toUtf8()},
-      {QString(), "\r\n"},  // an empty log, saved again the same day: only the last text stays
+      {QStringLiteral("second"), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\nsecond\r\n").toUtf8()},
+      {QString(), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\nsecond\r\n\r\n").toUtf8()},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SaveRunLogFile(path, c.text));
     EXPECT_EQ(test::ReadAll(path), c.file);
   }
+  const QByteArray day = test::ReadAll(path);
   EXPECT_FALSE(SaveRunLogFile(home.File(QStringLiteral("12_7.log/inside")), QStringLiteral("x")));
-  EXPECT_EQ(test::ReadAll(path), "\r\n");
+  // A day's "file" that is a folder is neither read nor replaced.
+  QDir().mkpath(home.File(QStringLiteral("12_8.log")));
+  EXPECT_FALSE(SaveRunLogFile(RunLogFilePath(QDate(2026, 12, 8)), QStringLiteral("x")));
+  EXPECT_EQ(test::ReadAll(path), day);
 }
 
 TEST(VersionLine, MajorAndMinorAsPlainIntegers) {

@@ -33,6 +33,7 @@ class FrmAboutTest : public QObject {
 
  private Q_SLOTS:
   void init() {
+    home_.reset();  // the last folder gives the variable back before the next one takes it
     home_ = std::make_unique<test::TempProgramFolder>();
     dialogs_.ClearMessages();
     log_.Clear();

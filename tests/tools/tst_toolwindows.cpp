@@ -70,6 +70,7 @@ class ToolWindowsTest : public QObject {
 
  private Q_SLOTS:
   void init() {
+    home_.reset();  // the last folder gives the variable back before the next one takes it
     home_ = std::make_unique<test::TempProgramFolder>();
     pictures_ = std::make_unique<QTemporaryDir>();
     dialogs_.ClearMessages();
