@@ -1,6 +1,8 @@
 // ostrelay-cli: the program's work without windows, for users who automate.
 
 #include <QGuiApplication>
+
+#include "platform/Terminal.h"
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -22,7 +24,7 @@ struct Command {
 };
 
 void Print(FILE* to, const QString& text) {
-  std::fputs(text.toUtf8().constData(), to);
+  std::fputs(ostrelay::TerminalSafe(text).toUtf8().constData(), to);
 }
 
 // Subcommands; each one's own --help tells its arguments.
@@ -57,7 +59,7 @@ const std::span<const Command> Commands() {
 // Qt's warning about a missing runtime folder means nothing to a command line user.
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
-  std::fputs(qFormatLogMessage(type, context, message).toLocal8Bit().append('\n').constData(), stderr);
+  std::fputs(ostrelay::TerminalSafe(qFormatLogMessage(type, context, message)).toLocal8Bit().append('\n').constData(), stderr);
 }
 
 void Usage(FILE* to) {

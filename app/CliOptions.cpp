@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Terminal.h"
+
 namespace ostrelay {
 
 void AddJpegOptions(QCommandLineParser& parser) {
@@ -55,14 +57,8 @@ std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t d
   return flags;
 }
 
-void PrintOut(const QString& line) {
-  std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-  std::fflush(stdout);
-}
+void PrintOut(const QString& line) { PrintLine(stdout, line); }
 
-void PrintErr(const QString& line) {
-  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-  std::fflush(stderr);
-}
+void PrintErr(const QString& line) { PrintLine(stderr, line); }
 
 }  // namespace ostrelay

@@ -1,5 +1,7 @@
 #include "platform/ConsoleDialogs.h"
 
+#include "platform/Terminal.h"
+
 namespace ostrelay {
 
 MessageAnswer ConsoleDialogs::ShowMessage(const QString& text, const QString& title, MessageIcon icon,
@@ -8,8 +10,7 @@ MessageAnswer ConsoleDialogs::ShowMessage(const QString& text, const QString& ti
   QString line = text;
   line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (!title.trimmed().isEmpty()) line = title.trimmed() + QStringLiteral(": ") + line;
-  std::fprintf(to, "%s\n", line.toUtf8().constData());
-  std::fflush(to);
+  PrintLine(to, line);
   return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
              ? MessageAnswer::Yes
              : MessageAnswer::Ok;

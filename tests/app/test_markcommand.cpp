@@ -133,6 +133,16 @@ TEST_F(MarkCommand, ListedPicturesOnManyWorkersComeOutAsAFolderRunOnOne) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("two/temp/b.jpg"))));
 }
 
+// A name with an escape sequence in it reaches the terminal escaped.
+TEST_F(MarkCommand, ControlCharactersInNamesArePrintedEscaped) {
+  const QByteArray list = dir_.filePath(QStringLiteral("no\x1b[2Jpe.jpg")).toUtf8() + "\n";
+  const CliResult r = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--files-from"), QStringLiteral("-")},
+                             dir_.filePath(QStringLiteral("home")), list);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("无法读取图片：no\\x1b[2Jpe.jpg"))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QChar(0x1b)));
+}
+
 // Over the sources, a run that is killed midway or whose files cannot grow (as on a full disk)
 // leaves every picture whole: the original or the marked one, never a part of either.
 class MarkOverSources : public MarkCommand {
