@@ -42,16 +42,19 @@ QString UnloadableMarkPicture(const MarkSettings& s, const MarkChecks& checks) {
 // The pictures of a list file (or of standard input for "-"), one path a line, made absolute
 // against the current folder; blank lines are left out.
 std::optional<QStringList> ReadPictureList(const QString& listPath, QString* error) {
-  QFile file;
-  const bool fromStdin = listPath == QLatin1String("-");
-  const bool opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly)
-                                : QFileInfo(listPath).isFile() && (file.setFileName(listPath), file.open(QIODevice::ReadOnly));
-  if (!opened) {
+  std::optional<QByteArray> list;
+  if (listPath == QLatin1String("-")) {
+    QFile in;
+    if (in.open(stdin, QIODevice::ReadOnly)) list = in.readAll();
+  } else {
+    list = ReadRegularFile(listPath, kMaxTextFileBytes);
+  }
+  if (!list) {
     *error = QStringLiteral("the list of pictures \"%1\" cannot be read").arg(listPath);
     return std::nullopt;
   }
   QStringList paths;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
+  for (const QByteArray& raw : list->split('\n')) {
     const QString line = QString::fromUtf8(raw).remove(QLatin1Char('\r'));
     if (line.trimmed().isEmpty()) continue;
     paths << QFileInfo(line).absoluteFilePath();

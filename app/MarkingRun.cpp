@@ -86,10 +86,9 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     // Decoded with room for bars outside, so that they need no second copy of the picture.
     QImage roomy;
     QImage picture = TimedStep(stepObserver_, "read", [&] {
-      QFile file(source);
       // Only regular files: a pipe or a device could block the run for ever.
-      if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return QImage();
-      return DecodePicture(file.readAll(), &memory, engine.RoomFor(texts), &roomy);
+      const std::optional<QByteArray> bytes = ReadRegularFile(source, kMaxPictureBytes);
+      return bytes ? DecodePicture(*bytes, &memory, engine.RoomFor(texts), &roomy) : QImage();
     });
     MarkEngine::Marked marked =
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);

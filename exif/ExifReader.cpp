@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <iterator>
 
+#include "platform/FileOps.h"
+#include "platform/PictureBox.h"
+
 namespace ostrelay {
 
 ExifReader::ExifReader() = default;
@@ -15,11 +18,9 @@ ExifStatus ExifReader::Load(const QString& picFile) {
   hasExif_ = false;
 
   // Only regular files: a folder, a pipe or a device is no picture and could block or never end.
-  QFile file(picFile_);
-  if (!QFileInfo(picFile_).isFile() || !file.open(QIODevice::ReadOnly))
-    return ExifStatus::kUnreadableFile;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return ExifStatus::kUnreadableFile;
+  const std::optional<QByteArray> read = ReadRegularFile(picFile_, kMaxPictureBytes);
+  if (!read) return ExifStatus::kUnreadableFile;
+  const QByteArray& bytes = *read;
 
   // A second load appends its entries after the first ones; lookups take the first match, so
   // the answers stay those of the first load.

@@ -55,6 +55,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, Durability
       path, [&data](QIODevice& out) { return out.write(data) == data.size(); }, durability);
 }
 
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > maxBytes) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Read no more than allowed, even if the file grew since it was looked at.
+  QByteArray bytes = file.read(maxBytes + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes) return std::nullopt;
+  return bytes;
+}
+
 bool CreateFolder(const QString& path) {
   return !path.isEmpty() && QDir().mkpath(path);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <functional>
 
 class QIODevice;
@@ -26,6 +28,13 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
                          Durability durability = Durability::Synced);
 
 // Creates a folder (and its parents); true when it exists afterwards.
+// The largest text the program reads as a settings, label, list or text file.
+inline constexpr qint64 kMaxTextFileBytes = qint64{64} << 20;
+
+// The bytes of a regular file of at most `maxBytes`; empty for anything else: a folder, a pipe
+// or a device (which could block, or never end), a larger file, or one that cannot be read.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes);
+
 bool CreateFolder(const QString& path);
 
 // Copies `from` over `to`, replacing `to` through an atomic write.

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/FileOps.h"
 #include "platform/Gbk.h"
@@ -27,10 +28,10 @@ QString OneLine(QString s) {
 
 std::optional<IniDocument> IniDocument::Load(const QString& path) {
   IniDocument doc;
-  QFile file(path);
-  if (!file.exists()) return doc;
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
+  if (!QFileInfo::exists(path)) return doc;
+  const std::optional<QByteArray> read = ReadRegularFile(path, kMaxTextFileBytes);
+  if (!read) return std::nullopt;
+  const QByteArray& bytes = *read;
   qsizetype start = 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);

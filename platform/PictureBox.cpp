@@ -98,9 +98,9 @@ QImage DecodePicture(const QByteArray& file, PictureMemory* memory, PictureRoom 
 }
 
 QImage LoadPicture(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return DecodePicture(file.readAll());
+  // Only a regular file: a pipe would block, a device such as /dev/zero never end.
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureBytes);
+  return bytes ? DecodePicture(*bytes) : QImage();
 }
 
 bool PictureBox::Load(const QString& path) {

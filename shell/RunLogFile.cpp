@@ -18,9 +18,9 @@ bool SaveRunLogFile(const QString& path, const QString& text) {
   // but cannot be read is not replaced.
   QByteArray day;
   if (QFileInfo::exists(path)) {
-    QFile earlier(path);
-    if (!QFileInfo(path).isFile() || !earlier.open(QIODevice::ReadOnly)) return false;
-    day = earlier.readAll();
+    const std::optional<QByteArray> earlier = ReadRegularFile(path, kMaxTextFileBytes);
+    if (!earlier) return false;
+    day = *earlier;
   }
   return WriteFileAtomically(path, day + (text + QStringLiteral("\r\n")).toUtf8());
 }

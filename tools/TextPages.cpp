@@ -6,6 +6,7 @@
 
 #include "jpeg/JpegEncoder.h"
 #include "platform/Busy.h"
+#include "platform/FileOps.h"
 #include "platform/FontSpec.h"
 #include "platform/Gbk.h"
 #include "platform/PictureBox.h"
@@ -81,10 +82,9 @@ QString DocumentNameOf(const QString& textFilePath) {
 }
 
 std::optional<QString> ReadTextFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  const std::optional<QByteArray> read = ReadRegularFile(path, kMaxTextFileBytes);
+  if (!read) return std::nullopt;
+  const QByteArray& bytes = *read;
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (utf8.hasError()) return FromAnsi(bytes);

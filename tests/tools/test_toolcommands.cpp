@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -38,6 +41,45 @@ class ToolCommands : public testing::Test {
   QTemporaryDir home_;
   QTemporaryDir dir_;
 };
+
+// A pipe, a device and a folder given where a file is wanted are refused at once with a
+// message, never read: a pipe would block for ever and /dev/zero never end. Each run has a time
+// limit, so that a hang fails the test instead of blocking the test run.
+TEST_F(ToolCommands, SpecialFilesAreRefusedNotRead) {
+  const QString fifo = Path(QStringLiteral("pipe.jpg"));
+  const QString fifoText = Path(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifoText).constData(), 0600), 0);
+  const QString folder = Path(QStringLiteral("x.jpg"));
+  QDir().mkpath(folder);
+  // Each command ends within ten seconds, refused with its message.
+  auto refused = [this](const QStringList& args, const char* message) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTRELAY_HOME"), home_.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OSTRELAY_CLI), args);
+    const bool ended = p.waitForFinished(10000);
+    if (!ended) p.kill();
+    const std::string shown = args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(ended) << shown;
+    EXPECT_NE(p.exitCode(), 0) << shown;
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String(message))) << shown;
+  };
+  const QString settings = Path(QStringLiteral("marks.ini"));
+  const QStringList mark = {QStringLiteral("mark"), QStringLiteral("--settings")};
+  for (const QString& special : {fifo, QStringLiteral("/dev/zero"), folder}) {
+    refused({QStringLiteral("convert"), special}, "cannot be read as a picture");
+    refused(mark + QStringList{special, dir_.path()}, "is not a file");
+    // The same as the image logo's picture.
+    test::WriteAll(settings, "[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=1\r\n"
+                             "[ImgLogo]\r\nILPos=1\r\nILX=0\r\nILY=0\r\nILFileName=" + special.toUtf8() +
+                             "\r\nILMaskColor=0\r\n");
+    refused(mark + QStringList{settings, dir_.path()}, "cannot be loaded");
+  }
+  refused({QStringLiteral("t2p"), fifoText}, "cannot be read");
+  refused({QStringLiteral("t2p"), folder}, "cannot be read");
+}
 
 TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 800), Path(QStringLiteral("wide.jpg"))));
