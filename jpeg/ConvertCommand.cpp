@@ -133,11 +133,12 @@ int RunConvertCommand(const QStringList& args, QIODevice& out, QIODevice& err, D
     return 0;
   }
   int status = 0;
+  QSet<QString> written;
   for (const QString& file : options->files) {
     // Paths are made absolute so that a bare file name converts into ./jpeg.
     const QString path = QFileInfo(file).absoluteFilePath();
     RunLog log;
-    const ConversionResult result = ConvertToJpeg(path, options->flags, dialogs, log);
+    const ConversionResult result = ConvertToJpeg(path, options->flags, dialogs, log, nullptr, &written);
     out.write(QString(log.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
     if (result == ConversionResult::Unreadable)
       err.write(QStringLiteral("ostrelay-cli convert: \"%1\" cannot be read as a picture\n")

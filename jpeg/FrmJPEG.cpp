@@ -130,12 +130,13 @@ QStringList FrmJPEG::Files() const {
   return names;
 }
 
-void FrmJPEG::Convert(int row) {
+void FrmJPEG::Convert(int row, QSet<QString>* written) {
   if (row < 0 || row >= file1_->count()) return;
   file1_->setCurrentRow(row);
   QImage picture;
   const QString path = folder_ + QLatin1Char('/') + file1_->item(row)->text();
-  if (ConvertToJpeg(path, jpegFlags_, dialogs_, log_, &picture) == ConversionResult::Unreadable)
+  if (ConvertToJpeg(path, jpegFlags_, dialogs_, log_, &picture, written) ==
+      ConversionResult::Unreadable)
     return;  // the box keeps what it showed
   picture1_->setPixmap(QPixmap::fromImage(picture));
   picture1_->adjustSize();
@@ -144,7 +145,9 @@ void FrmJPEG::Convert(int row) {
 void FrmJPEG::Command2_Click() { Convert(file1_->currentRow()); }
 
 void FrmJPEG::Command1_Click() {
-  for (int row = 0; row < file1_->count(); ++row) Convert(row);
+  // One run over the list: no picture replaces what another one of it converted.
+  QSet<QString> written;
+  for (int row = 0; row < file1_->count(); ++row) Convert(row, &written);
 }
 
 }  // namespace ostrelay

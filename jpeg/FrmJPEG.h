@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 #include "app/RunLog.h"
@@ -34,7 +35,7 @@ class FrmJPEG : public QWidget {
 
  private:
   void Drive1_Change();
-  void Convert(int row);
+  void Convert(int row, QSet<QString>* written = nullptr);
 
   int32_t jpegFlags_;
   QString folder_;

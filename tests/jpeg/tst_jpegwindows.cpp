@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,6 +166,31 @@ class JpegWindowsTest : public QObject {
     // One tool window at a time.
     main.findChild<QAction*>(QStringLiteral("Mnu_EXIF"))->trigger();
     QVERIFY(!convert->isVisible());
+  }
+
+  // a.bmp and a.ico both make jpeg/a.jpg: converting the list keeps the first and says so for
+  // the second; a jpeg/a.jpg of an earlier conversion is replaced.
+  void oneListNeverConvertsTwoPicturesToOneName() {
+    QTemporaryDir folder;
+    test::SolidImage(33, 21, qRgb(200, 100, 50)).save(folder.filePath(QStringLiteral("a.bmp")));
+    test::SolidImage(16, 16, qRgb(20, 30, 240)).save(folder.filePath(QStringLiteral("a.ico")));
+    QDir().mkpath(folder.filePath(QStringLiteral("jpeg")));
+    test::WriteAll(folder.filePath(QStringLiteral("jpeg/a.jpg")), "an earlier conversion");
+    test::ScriptedDialogs dialogs;
+    test::RecordingDesktop desktop;
+    Clock clock;
+    MarkSettings settings;
+    RunLog log;
+    FrmMain main(AppServices{settings, log, dialogs, desktop, clock});
+    main.SelectFolder(folder.path());
+    main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
+    auto* convert = qobject_cast<FrmJPEG*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    QVERIFY(convert);
+    QTest::mouseClick(test::Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
+    QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\na.jpg已被占用,未保存\r\n"));
+    QCOMPARE(dialogs.Messages().size(), size_t(1));
+    QCOMPARE(dialogs.Messages()[0].text, QStringLiteral("目标文件名 a.jpg 已被占用，a.ico 未保存。"));
+    QCOMPARE(QImageReader(folder.filePath(QStringLiteral("jpeg/a.jpg"))).size(), QSize(33, 21));
   }
 
   void drivesAreTheHomeFolderAndRealFileSystems() {
