@@ -8,19 +8,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 
 namespace ostrelay {
 
+namespace {
+
+// A new file beside the target, so that the rename stays on one file system. Where the file
+// system can, the file has no name until it is complete: a kill leaves nothing behind. `temp`
+// is empty then, and the file's name otherwise (short and hidden, so that a target name of 255
+// bytes still leaves room for it).
+int OpenNewFileBeside(const QFileInfo& target, QByteArray& temp) {
+  const QByteArray folder = QFile::encodeName(target.absolutePath());
+  const int fd = open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    temp.clear();
+    return fd;
+  }
+  temp = folder + "/.ostrelay-XXXXXX";
+  return mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Gives the unnamed file `fd` a short hidden name beside the target, for the rename over it.
+bool NameFile(int fd, const QFileInfo& target, QByteArray& temp) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = QFile::encodeName(target.absolutePath()) + "/.ostrelay-" +
+           QByteArray::number(static_cast<qulonglong>(getpid())) + '-' + QByteArray::number(attempt);
+    if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+        linkat(fd, "", AT_FDCWD, temp.constData(), AT_EMPTY_PATH) == 0)  // without /proc
+      return true;
+    if (errno != EEXIST) break;
+  }
+  temp.clear();
+  return false;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
                          Durability durability) {
   const QFileInfo target(path);
   if (target.fileName().isEmpty()) return false;
-  // A hidden temporary file beside the target, so that the rename stays on one file system.
-  QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                                      target.fileName() + QStringLiteral(".XXXXXX"));
-  const int fd = mkstemp(temp.data());
+  QByteArray temp;
+  const int fd = OpenNewFileBeside(target, temp);
   if (fd < 0) return false;
 
   // The new file gets the old one's permissions, or those of a new file.
@@ -44,9 +77,11 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
   }
   if (ok && durability == Durability::Synced) ok = fdatasync(fd) == 0;
   if (ok) ok = fchmod(fd, mode) == 0;
+  // Complete: an unnamed file is named now, for the moment until the rename.
+  if (ok && temp.isEmpty()) ok = NameFile(fd, target, temp);
   ok = (close(fd) == 0) && ok;
   if (ok) ok = rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
-  if (!ok) unlink(temp.constData());
+  if (!ok && !temp.isEmpty()) unlink(temp.constData());
   return ok;
 }
 

@@ -173,8 +173,9 @@ class MarkOverSources : public MarkCommand {
       QImageReader reader(path);
       EXPECT_EQ(reader.read().size(), QSize(900, 600)) << path.toStdString();
     }
-    // Nothing but the pictures and, at most, the hidden beginnings of unfinished ones.
-    EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 24);
+    // Nothing but the pictures: no part of an unfinished one under any name.
+    for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_TRUE(originals_.contains(folder_ + QLatin1Char('/') + name)) << name.toStdString();
     return marked;
   }
 
@@ -220,7 +221,6 @@ TEST_F(MarkOverSources, FilesThatCannotGrowFailEachPictureAndDamageNone) {
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("共有文件 24个,完成 0个,失败24个")));
   EXPECT_EQ(CheckEveryPictureWhole(), 0);
-  EXPECT_TRUE(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size() == 24);
 }
 
 TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {

@@ -25,6 +25,29 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryBehind) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("picture.jpg")});
 }
 
+// While a file is being written it has no name of its own, so a kill leaves nothing behind;
+// names up to the longest a file system takes (255 bytes) can be written.
+TEST(AtomicWrite, ANewFileHasNoNameUntilItIsCompleteAndLongNamesWork) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.jpg"));
+  test::WriteAll(path, "old");
+  QStringList seenWhileWriting;
+  ASSERT_TRUE(WriteFileAtomically(path, [&](QIODevice& out) {
+    seenWhileWriting = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    return out.write("new") == 3;
+  }));
+  EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("picture.jpg")});
+  EXPECT_EQ(test::ReadAll(path), QByteArray("new"));
+
+  // 84 three-byte characters and ".jpg" make 256 bytes, one too many; 83 and ".jpeg" 254.
+  for (const auto& [name, fits] : {std::pair{QString(83, QChar(0x7167)) + QStringLiteral(".jpeg"), true},
+                                   std::pair{QString(81, QChar(0x7167)) + QStringLiteral("abc.jpeg"), true},
+                                   std::pair{QString(84, QChar(0x7167)) + QStringLiteral(".jpg"), false}}) {
+    EXPECT_EQ(WriteFileAtomically(dir.filePath(name), QByteArray("x")), fits) << name.toUtf8().size();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("kept.ini"));
