@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <cmath>
 
 #include "jpeg/JpegEncoder.h"
 #include "platform/Busy.h"
+#include "platform/FileOps.h"
 #include "platform/PictureBox.h"
 #include "platform/Units.h"
 
@@ -15,8 +17,8 @@ namespace {
 // A safety net: every round makes the file smaller or stops, so real pictures end long before.
 constexpr int kMaxRounds = 64;
 
-int ScaledSide(int side, float scale) {
-  const double scaled = RoundHalfEven(static_cast<double>(side) * static_cast<double>(scale));
+int ScaledSide(int side, double scale) {
+  const double scaled = RoundHalfEven(static_cast<double>(side) * scale);
   return scaled < 1 ? 1 : static_cast<int>(scaled);
 }
 
@@ -28,87 +30,127 @@ QString ResizeText::CannotShrink(const QString& fileName, int64_t targetKb) {
   return QStringLiteral("%1 无法再缩小到 %2K 以内").arg(fileName).arg(targetKb);
 }
 
+QString ResizeText::Closing(const QStringList& tooSmall, const QStringList& unreadable) {
+  QString text = Done();
+  if (!tooSmall.isEmpty())
+    text += QStringLiteral("\n缩小到目标大小会使图片过小，未修改：") + tooSmall.join(QStringLiteral("、"));
+  if (!unreadable.isEmpty())
+    text += QStringLiteral("\n无法读取，未修改：") + unreadable.join(QStringLiteral("、"));
+  return text;
+}
+
 bool ResizeTarget::IsUsable() const {
-  return mode == ResizeMode::FileSize ? kilobytes >= 1 : width >= 1 && height >= 1;
+  return mode == ResizeMode::FileSize ? kilobytes >= 1 : width >= 1 || height >= 1;
 }
 
 int64_t WholeKilobytes(int64_t bytes) { return bytes / 1024; }
 
-std::optional<QSize> ShrunkSize(QSize picture, const ResizeTarget& target, int64_t currentKb) {
+std::optional<QSize> ShrunkSize(QSize picture, const ResizeTarget& target, double currentKb) {
   if (picture.isEmpty() || !target.IsUsable()) return std::nullopt;
   QSize shrunk;
-  float scale = 1;
+  double scale = 1;
   if (target.mode == ResizeMode::FileSize) {
-    if (currentKb <= 0) return std::nullopt;
-    // Computed in double, kept in single precision, as the factor always was.
-    scale = static_cast<float>(static_cast<double>(target.kilobytes) / currentKb - 0.01);
+    if (!(currentKb > 0)) return std::nullopt;
+    // The file size follows the area: each side by the square root of the wanted factor.
+    scale = std::sqrt(static_cast<double>(target.kilobytes) / currentKb) - 0.01;
+    if (!(scale > 0)) return std::nullopt;
     shrunk = QSize(ScaledSide(picture.width(), scale), ScaledSide(picture.height(), scale));
   } else if (picture.height() > picture.width()) {
-    scale = static_cast<float>(static_cast<double>(target.height) / picture.height());
+    if (target.height < 1) return std::nullopt;
+    scale = static_cast<double>(target.height) / picture.height();
     shrunk = QSize(ScaledSide(picture.width(), scale), target.height);
   } else {
-    scale = static_cast<float>(static_cast<double>(target.width) / picture.width());
+    if (target.width < 1) return std::nullopt;
+    scale = static_cast<double>(target.width) / picture.width();
     shrunk = QSize(target.width, ScaledSide(picture.height(), scale));
   }
   if (!(scale < 1) || shrunk == picture) return std::nullopt;
   return shrunk;
 }
 
+namespace {
+
+// Writes the encoded picture over the file; the result says how it went.
+ResizeResult Written(const QString& path, const QByteArray& bytes, QSize size, int rounds) {
+  ResizeResult result;
+  result.rounds = rounds;
+  result.size = size;
+  bool saved;
+  {
+    const BusyScope busy;
+    saved = FileCanBeCreated(path) && WriteFileAtomically(path, bytes);
+  }
+  result.outcome = saved ? ResizeOutcome::Resized : ResizeOutcome::SaveFailed;
+  result.bytes = FileBytes(path);
+  return result;
+}
+
+// File-size mode for a picture above its target: every round in memory, only the result written.
+ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture, const ResizeTarget& target,
+                              int32_t jpegFlags, ResizeResult result) {
+  result.size = picture.size();
+  std::optional<QByteArray> encoded = EncodeJpegBytes(picture, jpegFlags);
+  if (!encoded) {
+    result.outcome = ResizeOutcome::SaveFailed;
+    return result;
+  }
+  QSize size = picture.size();
+  for (int rounds = 1;; ++rounds) {
+    if (!(target.kilobytes < WholeKilobytes(encoded->size())))
+      return Written(path, *encoded, size, rounds);
+    if (rounds >= kMaxRounds) {
+      result.outcome = ResizeOutcome::CannotShrink;
+      return result;
+    }
+    const std::optional<QSize> shrunk = ShrunkSize(size, target, encoded->size() / 1024.0);
+    if (!shrunk || shrunk->width() < kMinResizedSide || shrunk->height() < kMinResizedSide) {
+      result.outcome = ResizeOutcome::TooSmall;
+      return result;
+    }
+    // Each round is drawn from the picture itself, not from the round before.
+    const QImage stretched = picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::optional<QByteArray> next = EncodeJpegBytes(stretched, jpegFlags);
+    if (!next) {
+      result.outcome = ResizeOutcome::SaveFailed;
+      return result;
+    }
+    if (next->size() >= encoded->size()) {
+      result.outcome = ResizeOutcome::CannotShrink;
+      return result;
+    }
+    encoded = std::move(next);
+    size = *shrunk;
+  }
+}
+
+}  // namespace
+
 ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags) {
   ResizeResult result;
   result.bytes = FileBytes(path);
   if (!target.IsUsable()) return result;
-  for (;;) {
-    const int64_t currentKb = WholeKilobytes(result.bytes);
-    if (target.mode == ResizeMode::FileSize && !(target.kilobytes < currentKb)) {
-      if (result.size.isEmpty()) {
-        // Within the target from the start: the picture is not even read.
-        result.size = QImageReader(path).size();
-      }
-      result.outcome = result.rounds == 0 ? ResizeOutcome::LeftAlone : ResizeOutcome::Resized;
-      return result;
-    }
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) {
-      result.outcome = result.rounds == 0 ? ResizeOutcome::Unreadable : ResizeOutcome::SaveFailed;
-      return result;
-    }
-    result.size = picture.size();
-    const std::optional<QSize> shrunk = ShrunkSize(picture.size(), target, currentKb);
-    if (!shrunk) {
-      // Pixel mode ends here once the picture is at the requested size; file-size mode only
-      // when the picture has no pixel left to give.
-      if (target.mode == ResizeMode::Pixels)
-        result.outcome = result.rounds == 0 ? ResizeOutcome::LeftAlone : ResizeOutcome::Resized;
-      else
-        result.outcome = ResizeOutcome::CannotShrink;
-      return result;
-    }
-    if (result.rounds >= kMaxRounds) {
-      result.outcome = ResizeOutcome::CannotShrink;
-      return result;
-    }
-    const QImage stretched =
-        picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    bool saved;
-    {
-      const BusyScope busy;
-      saved = SaveJpeg(stretched, path, jpegFlags);
-    }
-    if (!saved) {
-      result.outcome = ResizeOutcome::SaveFailed;
-      return result;
-    }
-    ++result.rounds;
-    result.size = *shrunk;
-    const int64_t before = result.bytes;
-    result.bytes = FileBytes(path);
-    if (target.mode == ResizeMode::FileSize && result.bytes >= before &&
-        target.kilobytes < WholeKilobytes(result.bytes)) {
-      result.outcome = ResizeOutcome::CannotShrink;
-      return result;
-    }
+  if (target.mode == ResizeMode::FileSize && !(target.kilobytes < WholeKilobytes(result.bytes))) {
+    // Within the target from the start: the picture is not even read.
+    result.size = QImageReader(path).size();
+    return result;
   }
+  const QImage picture = LoadPicture(path);
+  if (picture.isNull()) {
+    result.outcome = ResizeOutcome::Unreadable;
+    return result;
+  }
+  result.size = picture.size();
+  if (target.mode == ResizeMode::FileSize)
+    return ShrinkToFileSize(path, picture, target, jpegFlags, result);
+  const std::optional<QSize> shrunk = ShrunkSize(picture.size(), target, 0);
+  if (!shrunk) return result;  // already at the size, or it would grow: left alone
+  const QImage stretched = picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::optional<QByteArray> encoded = EncodeJpegBytes(stretched, jpegFlags);
+  if (!encoded) {
+    result.outcome = ResizeOutcome::SaveFailed;
+    return result;
+  }
+  return Written(path, *encoded, *shrunk, 1);
 }
 
 }  // namespace ostrelay

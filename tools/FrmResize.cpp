@@ -176,7 +176,7 @@ std::optional<ResizeTarget> FrmResize::TargetFromBoxes() {
   return std::nullopt;
 }
 
-void FrmResize::ResizeSelected(const ResizeTarget& target) {
+ResizeOutcome FrmResize::ResizeSelected(const ResizeTarget& target) {
   const QString name = file1_->currentItem()->text();
   const ResizeResult r = ResizePicture(folder_ + QLatin1Char('/') + name, target, jpegFlags_);
   Dialogs& dialogs = main_.Services().dialogs;
@@ -184,6 +184,7 @@ void FrmResize::ResizeSelected(const ResizeTarget& target) {
     dialogs.Message(ResizeText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
   else if (r.outcome == ResizeOutcome::CannotShrink)
     dialogs.Message(ResizeText::CannotShrink(name, target.kilobytes), ApplicationTitle(), MessageIcon::Warning);
+  return r.outcome;
 }
 
 void FrmResize::Command3_Click() {
@@ -198,11 +199,14 @@ void FrmResize::Command2_Click() {
   // An empty folder needs no target: the batch just ends.
   std::optional<ResizeTarget> target;
   if (file1_->count() > 0 && !(target = TargetFromBoxes())) return;
+  QStringList tooSmall, unreadable;
   for (int i = 0; i < file1_->count(); ++i) {
     file1_->setCurrentRow(i);
-    ResizeSelected(*target);
+    const ResizeOutcome outcome = ResizeSelected(*target);
+    if (outcome == ResizeOutcome::TooSmall) tooSmall << file1_->item(i)->text();
+    if (outcome == ResizeOutcome::Unreadable) unreadable << file1_->item(i)->text();
   }
-  main_.Services().dialogs.Message(ResizeText::Done(), ResizeText::DoneTitle());
+  main_.Services().dialogs.Message(ResizeText::Closing(tooSmall, unreadable), ResizeText::DoneTitle());
 }
 
 }  // namespace ostrelay

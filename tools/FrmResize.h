@@ -39,7 +39,7 @@ class FrmResize : public QWidget {
   void ShowFolder(const QString& folder);
   // The target the boxes give, or empty after telling the user what is missing.
   std::optional<ResizeTarget> TargetFromBoxes();
-  void ResizeSelected(const ResizeTarget& target);
+  ResizeOutcome ResizeSelected(const ResizeTarget& target);
 
   FrmMain& main_;
   int32_t jpegFlags_ = 818;

@@ -33,7 +33,11 @@ QString Describe(const ResizeResult& r) {
     case ResizeOutcome::Unreadable: return QStringLiteral("cannot be read as a picture, left as it is");
     case ResizeOutcome::SaveFailed: return QStringLiteral("could not be saved (%1 rounds done)").arg(r.rounds);
     case ResizeOutcome::CannotShrink:
-      return QStringLiteral("stopped getting smaller after %1 rounds (%2)").arg(r.rounds).arg(size);
+      return QStringLiteral("stopped getting smaller, left as it is (%1)").arg(size);
+    case ResizeOutcome::TooSmall:
+      return QStringLiteral("would become smaller than %1 pixels a side, left as it is (%2)")
+          .arg(kMinResizedSide)
+          .arg(size);
   }
   return {};
 }
@@ -48,7 +52,8 @@ int RunResizeCommand(const QStringList& args) {
       "its *.jpg files in name order. Pictures are never enlarged.\n\n"
       "File-size mode (--size): rounds of shrinking both sides by target / current - 0.01 until\n"
       "the file's whole kilobytes are at most KB. Pixel mode (--width and --height): tall\n"
-      "pictures get the height HEIGHT, the others the width WIDTH, the other side in proportion.\n\n"
+      "pictures get the height HEIGHT, the others the width WIDTH, the other side in proportion;\n"
+      "a picture whose side is not given is left as it is.\n\n"
       "Exit status: 0 when every picture is within its target, 1 when one could not be read,\n"
       "saved or shrunk far enough, 2 for a usage error."));
   parser.addHelpOption();
@@ -77,7 +82,8 @@ int RunResizeCommand(const QStringList& args) {
     target.mode = ResizeMode::Pixels;
     for (const char* name : {"width", "height"}) {
       const QString option = QLatin1String(name);
-      if (!parser.isSet(option)) return Fail(QStringLiteral("pixel mode needs both --width and --height"));
+      // Only the side a picture is driven by is needed: a wide picture ignores the height.
+      if (!parser.isSet(option)) continue;
       const std::optional<int64_t> v = PositiveNumber(parser.value(option));
       if (!v) return Fail(QStringLiteral("--%1 takes a whole number of pixels of at least 1, not \"%2\"").arg(option, parser.value(option)));
       (option == QLatin1String("width") ? target.width : target.height) = static_cast<int>(*v);
@@ -103,6 +109,7 @@ int RunResizeCommand(const QStringList& args) {
 
   ConsoleDialogs dialogs;
   int status = 0;
+  QStringList tooSmall, unreadable;
   for (const QString& file : files) {
     const ResizeResult r = ResizePicture(file, target, *flags);
     PrintOut(QStringLiteral("%1: %2").arg(file, Describe(r)));
@@ -111,9 +118,11 @@ int RunResizeCommand(const QStringList& args) {
     if (r.outcome == ResizeOutcome::CannotShrink)
       dialogs.Message(ResizeText::CannotShrink(QFileInfo(file).fileName(), target.kilobytes),
                       ApplicationTitle(), MessageIcon::Warning);
+    if (r.outcome == ResizeOutcome::TooSmall) tooSmall << QFileInfo(file).fileName();
+    if (r.outcome == ResizeOutcome::Unreadable) unreadable << QFileInfo(file).fileName();
     if (r.outcome != ResizeOutcome::LeftAlone && r.outcome != ResizeOutcome::Resized) status = 1;
   }
-  dialogs.Message(ResizeText::Done(), ResizeText::DoneTitle());
+  dialogs.Message(ResizeText::Closing(tooSmall, unreadable), ResizeText::DoneTitle());
   return status;
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ToolTestPictures.h"
 #include "jpeg/JpegEncoder.h"
 #include "support/TestFiles.h"
+#include "platform/PictureBox.h"
 #include "tools/BatchResize.h"
 
 namespace ostrelay {
@@ -26,8 +28,8 @@ TEST(ShrunkSize, FollowsTheDrivingSideAndNeverEnlarges) {
     int64_t currentKb;
     std::optional<QSize> expected;
   } cases[] = {
-      // 200 K down to 50 K: both sides by 50 / 200 - 0.01 = 0.24.
-      {{1000, 800}, Kilobytes(50), 200, QSize(240, 192)},
+      // 200 K down to 50 K: both sides by sqrt(50 / 200) - 0.01 = 0.49, so the area follows.
+      {{1000, 800}, Kilobytes(50), 200, QSize(490, 392)},
       {{1200, 800}, Pixels(600, 999), 0, QSize(600, 400)},   // wide: the width drives
       {{800, 1200}, Pixels(999, 600), 0, QSize(400, 600)},   // tall: the height drives
       {{500, 500}, Pixels(300, 100), 0, QSize(300, 300)},    // square counts as wide
@@ -35,7 +37,9 @@ TEST(ShrunkSize, FollowsTheDrivingSideAndNeverEnlarges) {
       {{600, 400}, Pixels(600, 100), 0, std::nullopt},       // already at the size
       {{1, 1}, Kilobytes(1), 5, std::nullopt},               // nothing left to give
       {{1000, 800}, Kilobytes(0), 200, std::nullopt},        // no target
-      {{1000, 800}, Pixels(0, 600), 0, std::nullopt},
+      {{1000, 800}, Pixels(0, 600), 0, std::nullopt},        // wide, and no width given
+      {{1200, 800}, Pixels(600, 0), 0, QSize(600, 400)},     // only the side it needs
+      {{800, 1200}, Pixels(0, 600), 0, QSize(400, 600)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height());
@@ -119,13 +123,13 @@ TEST_F(ResizePictureTest, FilesThatNeedNoWorkOrCannotBeDoneAreLeftAsTheyAre) {
          return test::ReadAll(p);
        },
        Kilobytes(10), JpegFlag::kDefault | JpegFlag::kReserved, ResizeOutcome::SaveFailed},
-      {"a 1x1 picture above the target",
+      {"a strip that would have to fall below 16 pixels high",
        [](const QString& p) {
-         test::WriteJpeg(test::NoisyPicture(1, 1), p);
-         test::PadFileTo(p, 5 * 1024);
+         test::WriteJpeg(test::NoisyPicture(400, 18), p, 100);
+         test::PadFileTo(p, 50 * 1024);
          return test::ReadAll(p);
        },
-       Kilobytes(1), JpegFlag::kDefault, ResizeOutcome::CannotShrink},
+       Kilobytes(1), JpegFlag::kDefault, ResizeOutcome::TooSmall},
       {"a target of 0 K",
        [](const QString& p) {
          test::WriteJpeg(test::NoisyPicture(600, 400), p, 90);
@@ -142,6 +146,47 @@ TEST_F(ResizePictureTest, FilesThatNeedNoWorkOrCannotBeDoneAreLeftAsTheyAre) {
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(r.rounds, 0);
     EXPECT_EQ(test::ReadAll(path), before);
+  }
+}
+
+// The first round re-encodes the picture at its own size; only when that is still above the
+// target do the sides shrink, by the square root of the wanted factor, so the result lands near
+// the target instead of far below it.
+TEST_F(ResizePictureTest, FileSizeModeLandsNearTheTarget) {
+  struct Case {
+    const char* what;
+    QSize picture;
+    int quality;
+    int64_t target;
+    bool sameSize;  // met by re-encoding alone
+  } cases[] = {
+      {"a photo at quality 95 aimed at a fifth of it", {900, 600}, 95, 0, false},
+      {"a photo at quality 95 met by the output's options", {900, 600}, 95, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = Path("photo.jpg");
+    ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(c.picture.width(), c.picture.height()), path, c.quality));
+    const int64_t startKb = WholeKilobytes(QFileInfo(path).size());
+    QByteArray atOwnSize;
+    {
+      QBuffer buffer(&atOwnSize);
+      buffer.open(QIODevice::WriteOnly);
+      ASSERT_TRUE(EncodeJpeg(LoadPicture(path), JpegFlag::kDefault, buffer));
+    }
+    const int64_t ownKb = WholeKilobytes(atOwnSize.size());
+    ASSERT_LT(ownKb, startKb);
+    const int64_t target = c.target == 0 ? ownKb / 5 : ownKb;
+    const ResizeResult r = ResizePicture(path, Kilobytes(target), JpegFlag::kDefault);
+    EXPECT_EQ(r.outcome, ResizeOutcome::Resized);
+    const int64_t kb = WholeKilobytes(QFileInfo(path).size());
+    EXPECT_LE(kb, target);
+    if (c.sameSize) {
+      EXPECT_EQ(test::DecodedSize(path), c.picture);
+      EXPECT_EQ(test::ReadAll(path), atOwnSize);
+    } else {
+      EXPECT_GE(kb * 2, target) << kb << " K for a target of " << target << " K";
+    }
   }
 }
 

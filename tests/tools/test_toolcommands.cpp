@@ -99,6 +99,44 @@ TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
   EXPECT_LE(WholeKilobytes(QFileInfo(Path(QStringLiteral("wide.jpg"))).size()), 20);
 }
 
+// Aimed at a small file size, a photo lands near it rather than as a speck; what cannot be
+// brought down without falling below 16 pixels a side, or read, is left as it is and named in
+// the closing message.
+TEST_F(ToolCommands, ResizeToAFileSizeLandsNearItAndNamesWhatItLeft) {
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 900), Path(QStringLiteral("photo.jpg")), 90));
+  const CliResult photo = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("20"),
+                               Path(QStringLiteral("photo.jpg"))});
+  EXPECT_EQ(photo.exitCode, 0) << photo.err.toStdString();
+  const int64_t kb = WholeKilobytes(QFileInfo(Path(QStringLiteral("photo.jpg"))).size());
+  EXPECT_LE(kb, 20);
+  // Grain smooths away as a picture shrinks, so it undershoots more than a photo would.
+  EXPECT_GE(kb, 5);
+  EXPECT_GE(test::DecodedSize(Path(QStringLiteral("photo.jpg"))).width(), 100);
+
+  QDir().mkpath(Path(QStringLiteral("left")));
+  const QString strip = Path(QStringLiteral("left/strip.jpg"));
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(400, 18), strip, 100));
+  ASSERT_TRUE(test::PadFileTo(strip, 60 * 1024));
+  test::WriteAll(Path(QStringLiteral("left/broken.jpg")), QByteArray(60 * 1024, 'x'));
+  const QByteArray before = test::ReadAll(strip);
+  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("1"), Path(QStringLiteral("left"))});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(test::ReadAll(strip), before);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("缩小到目标大小会使图片过小，未修改：strip.jpg"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("无法读取，未修改：broken.jpg"))) << r.out.toStdString();
+}
+
+// Pixel mode needs only the side a picture is driven by.
+TEST_F(ToolCommands, ResizeByWidthAloneLeavesTallPicturesAsTheyAre) {
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 800), Path(QStringLiteral("wide.jpg"))));
+  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(800, 1200), Path(QStringLiteral("tall.jpg"))));
+  const QByteArray tall = test::ReadAll(Path(QStringLiteral("tall.jpg")));
+  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"), dir_.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("wide.jpg"))), QSize(600, 400));
+  EXPECT_EQ(test::ReadAll(Path(QStringLiteral("tall.jpg"))), tall);
+}
+
 TEST_F(ToolCommands, ResizeTakesA108MegapixelPhoto) {
   // Far above what Qt's readers take by default (128 MB, 33.5 megapixels): 12000 x 9000, plain
   // grey with a red top-left quarter, written by Qt's writer.
@@ -152,7 +190,7 @@ TEST_F(ToolCommands, UsageErrorsAreExplained) {
   } cases[] = {
       {{"resize", dir_.path()}, 2, "give either --size KB or --width X --height Y"},
       {{"resize", "--size", "0", dir_.path()}, 2, "--size takes a whole number of kilobytes of at least 1"},
-      {{"resize", "--width", "600", dir_.path()}, 2, "pixel mode needs both --width and --height"},
+      {{"resize", "--width", "0", dir_.path()}, 2, "--width takes a whole number"},
       {{"resize", "--size", "50"}, 2, "give at least one PATH"},
       {{"rename", "--type", "allpic", dir_.path()}, 2, "请先选择文件类型"},
       {{"rename", Path(QStringLiteral("none"))}, 2, "is not a folder"},
