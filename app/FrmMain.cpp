@@ -451,6 +451,7 @@ RunInputs FrmMain::CurrentRunInputs() const {
 void FrmMain::Command3_Click() {
   if (IsRunning()) return;
   RunInputs in = CurrentRunInputs();
+  if (!MarksCanBeDrawn(in.checks)) return;
   // Over the sources the pictures are replaced: asked once, before anything is written.
   if (in.output.place == 0 &&
       services_.dialogs.Message(QStringLiteral("将覆盖原文件，是否继续？"), ApplicationTitle(),
@@ -463,6 +464,14 @@ void FrmMain::Command3_Click() {
   worker_ = QThread::create([this] { run_.WorkBatch(*batch_); });
   connect(worker_, &QThread::finished, this, &FrmMain::FinishBatch);
   worker_->start();
+}
+
+bool FrmMain::MarksCanBeDrawn(const MarkChecks& checks) {
+  const QString problem = CheckMarkSettings(services_.settings, checks);
+  if (problem.isEmpty()) return true;
+  // Nothing runs: a mark that cannot be drawn would be dropped from every picture unsaid.
+  services_.dialogs.Message(problem, ApplicationTitle(), MessageIcon::Warning);
+  return false;
 }
 
 void FrmMain::StopRun() {
@@ -500,7 +509,10 @@ void FrmMain::WaitForWorker() {
 }
 
 void FrmMain::Command2_Click() {
-  run_.RunSingle(CurrentRunInputs());
+  if (IsRunning()) return;
+  const RunInputs in = CurrentRunInputs();
+  if (!MarksCanBeDrawn(in.checks)) return;
+  run_.RunSingle(in);
   ShowMarkHolder();
   RefreshFileList();
 }

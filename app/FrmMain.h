@@ -111,6 +111,8 @@ class FrmMain : public QMainWindow, private RunView {
   void OpenChild(const QString& name);
   void EndProgram();
   void FinishBatch();
+  // False, with a message naming the setting, when a ticked mark's settings cannot be drawn.
+  bool MarksCanBeDrawn(const MarkChecks& checks);
   void ShowRunning(bool running);
   // Waits for the worker to end while the window's thread still answers its dialogs.
   void WaitForWorker();

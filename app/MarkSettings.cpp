@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <charconv>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -36,14 +37,31 @@ constexpr auto At = MakeField<path...>();
 // puts it in use and its keys in order. Writing and reading both go by this one table.
 using Member =
     std::variant<Field<int16_t>, Field<WinColor>, Field<float>, Field<bool>, Field<QString>>;
+// What a value must be for its mark to be drawn: a number within [min, max], or a text that is
+// not empty.
+struct Limits {
+  double min = 0;
+  double max = 0;
+  bool ranged = false;
+  bool required = false;
+};
+constexpr Limits kFontSize{1, 1638, true};
+// The places the drawing knows; the logos' windows offer 0 to 8, but a 9 (centre) draws too.
+constexpr Limits kPosition{0, 9, true};
+constexpr Limits kBlend{1, 255, true};
+constexpr Limits kBarCount{1, 3, true};
+constexpr Limits kPicture{0, 0, false, true};
+
 struct Key {
   const char* name;
   Member member;
+  Limits limits = {};
 };
 struct Section {
   const char* name;
   Field<int16_t> sign;
   std::vector<Key> keys;
+  bool MarkChecks::*ticked = nullptr;  // the check box that puts the mark in use
 };
 
 using M = MarkSettings;
@@ -63,50 +81,55 @@ const std::vector<Section>& Layout() {
         {"BarStyle", At<&M::bars, &Bar::style>},
         {"BarFontPos", At<&M::bars, &Bar::textPosition>},
         {"BarFontName", At<&M::bars, &Bar::font, &Font::name>},
-        {"BarFontSize", At<&M::bars, &Bar::font, &Font::sizePt>},
+        {"BarFontSize", At<&M::bars, &Bar::font, &Font::sizePt>, kFontSize},
         {"BarFontBold", At<&M::bars, &Bar::font, &Font::bold>},
         {"BarFontItalic", At<&M::bars, &Bar::font, &Font::italic>},
         {"BarFontStrikeThrough", At<&M::bars, &Bar::font, &Font::strikeThrough>},
         {"BarFontUnderLine", At<&M::bars, &Bar::font, &Font::underline>},
-        {"Barnum", At<&M::bars, &Bar::count>}}},
+        {"Barnum", At<&M::bars, &Bar::count>, kBarCount}},
+       &MarkChecks::bar},
       {"ImgLogo", At<&M::signs, &Signs::imageLogo>,
-       {{"ILPos", At<&M::imageLogo, &Img::position>},
+       {{"ILPos", At<&M::imageLogo, &Img::position>, kPosition},
         {"ILX", At<&M::imageLogo, &Img::x>},
         {"ILY", At<&M::imageLogo, &Img::y>},
-        {"ILFileName", At<&M::imageLogo, &Img::picturePath>},
-        {"ILMaskColor", At<&M::imageLogo, &Img::maskColour>}}},
+        {"ILFileName", At<&M::imageLogo, &Img::picturePath>, kPicture},
+        {"ILMaskColor", At<&M::imageLogo, &Img::maskColour>}},
+       &MarkChecks::imageLogo},
       {"TxtLogo", At<&M::signs, &Signs::textLogo>,
        {{"TLStr", At<&M::textLogo, &Txt::text>},
         {"TLcolor", At<&M::textLogo, &Txt::colour>},
         {"TLfontname", At<&M::textLogo, &Txt::font, &Font::name>},
-        {"TLpos", At<&M::textLogo, &Txt::position>},
-        {"TLfontsize", At<&M::textLogo, &Txt::font, &Font::sizePt>},
+        {"TLpos", At<&M::textLogo, &Txt::position>, kPosition},
+        {"TLfontsize", At<&M::textLogo, &Txt::font, &Font::sizePt>, kFontSize},
         {"TLfontbold", At<&M::textLogo, &Txt::font, &Font::bold>},
         {"TLfontitalic", At<&M::textLogo, &Txt::font, &Font::italic>},
         {"TLfontstrikethrough", At<&M::textLogo, &Txt::font, &Font::strikeThrough>},
         {"TLfontunderline", At<&M::textLogo, &Txt::font, &Font::underline>},
         {"TLx", At<&M::textLogo, &Txt::x>},
-        {"TLy", At<&M::textLogo, &Txt::y>}}},
+        {"TLy", At<&M::textLogo, &Txt::y>}},
+       &MarkChecks::textLogo},
       {"ImgWM", At<&M::signs, &Signs::imageWatermark>,
-       {{"ImgWMpos", At<&M::imageWatermark, &Img::position>},
+       {{"ImgWMpos", At<&M::imageWatermark, &Img::position>, kPosition},
         {"ImgWMx", At<&M::imageWatermark, &Img::x>},
         {"ImgWMy", At<&M::imageWatermark, &Img::y>},
-        {"ImgWMfilename", At<&M::imageWatermark, &Img::picturePath>},
+        {"ImgWMfilename", At<&M::imageWatermark, &Img::picturePath>, kPicture},
         {"ImgWMmaskcolor", At<&M::imageWatermark, &Img::maskColour>},
-        {"ImgWMblend", At<&M::imageWatermark, &Img::blend>}}},
+        {"ImgWMblend", At<&M::imageWatermark, &Img::blend>, kBlend}},
+       &MarkChecks::imageWatermark},
       {"TxtWM", At<&M::signs, &Signs::textWatermark>,
-       {{"TxtWMblend", At<&M::textWatermark, &Txt::blend>},
+       {{"TxtWMblend", At<&M::textWatermark, &Txt::blend>, kBlend},
         {"TxtWMx", At<&M::textWatermark, &Txt::x>},
         {"TxtWMy", At<&M::textWatermark, &Txt::y>},
         {"TxtWMstr", At<&M::textWatermark, &Txt::text>},
         {"TxtWMcolor", At<&M::textWatermark, &Txt::colour>},
         {"TxtWMfontname", At<&M::textWatermark, &Txt::font, &Font::name>},
-        {"TxtWMpos", At<&M::textWatermark, &Txt::position>},
-        {"TxtWMfontsize", At<&M::textWatermark, &Txt::font, &Font::sizePt>},
+        {"TxtWMpos", At<&M::textWatermark, &Txt::position>, kPosition},
+        {"TxtWMfontsize", At<&M::textWatermark, &Txt::font, &Font::sizePt>, kFontSize},
         {"TxtWMfontbold", At<&M::textWatermark, &Txt::font, &Font::bold>},
         {"TxtWMfontitalic", At<&M::textWatermark, &Txt::font, &Font::italic>},
         {"TxtWMfontstrikethrough", At<&M::textWatermark, &Txt::font, &Font::strikeThrough>},
-        {"TxtWMfontunderline", At<&M::textWatermark, &Txt::font, &Font::underline>}}},
+        {"TxtWMfontunderline", At<&M::textWatermark, &Txt::font, &Font::underline>}},
+       &MarkChecks::textWatermark},
   };
   return layout;
 }
@@ -189,7 +212,48 @@ bool ReadKeys(const IniDocument& doc, const QString& section, MarkSettings& s,
   return true;
 }
 
+// Why the value of `key` keeps its mark from being drawn, or empty when it is fine.
+QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) {
+  const Limits& l = key.limits;
+  if (!l.ranged && !l.required) return {};
+  return std::visit(
+      [&](const auto& field) -> QString {
+        const auto& value = field.get(s);
+        using T = std::remove_cvref_t<decltype(value)>;
+        const QString shown = Format(s, key.member);
+        double number = 0;
+        if constexpr (std::is_same_v<T, QString>) {
+          if (l.required)
+            return value.trimmed().isEmpty()
+                       ? QStringLiteral("[%1] %2 为空：需要一张图片").arg(QLatin1String(section), QLatin1String(key.name))
+                       : QString();
+          bool ok = false;
+          number = value.trimmed().toDouble(&ok);
+          if (!ok) number = std::nan("");
+        } else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, float>) {
+          number = static_cast<double>(value);
+        } else {
+          return {};
+        }
+        if (number >= l.min && number <= l.max) return {};
+        return QStringLiteral("[%1] %2=%3 超出范围（%4 到 %5）")
+            .arg(QLatin1String(section), QLatin1String(key.name), shown)
+            .arg(l.min)
+            .arg(l.max);
+      },
+      key.member);
+}
+
 }  // namespace
+
+QString CheckMarkSettings(const MarkSettings& s, const MarkChecks& checks) {
+  for (const Section& section : Layout()) {
+    if (!(checks.*section.ticked)) continue;
+    for (const Key& key : section.keys)
+      if (QString problem = OutOfLimits(s, section.name, key); !problem.isEmpty()) return problem;
+  }
+  return {};
+}
 
 QString IniBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -237,6 +301,10 @@ std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* er
     if (section.sign.get(s) == 1 &&
         !ReadKeys(*doc, QLatin1String(section.name), s, section.keys, error))
       return std::nullopt;
+  if (const QString problem = CheckMarkSettings(s, ChecksFromSigns(s)); !problem.isEmpty()) {
+    if (error) *error = problem;
+    return std::nullopt;
+  }
   return s;
 }
 

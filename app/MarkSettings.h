@@ -97,6 +97,11 @@ void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
 // reason in `error`, when the file cannot be read or is malformed.
 std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error = nullptr);
 
+// Why the settings of a ticked mark cannot be drawn, as "[section] key=value" and the range it
+// must keep (font sizes 1 to 1638 points, position codes, blends 1 to 255, bar counts 1 to 3, a
+// picture for an image mark); empty when every ticked mark can be drawn.
+QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks);
+
 // The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.
 MarkChecks ChecksFromSigns(const MarkSettings& settings);
 

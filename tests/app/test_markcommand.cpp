@@ -232,6 +232,9 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   logo.imageLogo.position = QStringLiteral("1");
   const QString logoSettings = dir_.filePath(QStringLiteral("logo.ini"));
   SaveMarkSettings(logo, {.imageLogo = true}, logoSettings);
+  MarkSettings hugeBar = settings_;
+  hugeBar.bars.font.sizePt = 12000;  // would make a picture 38760 pixels high
+  SaveMarkSettings(hugeBar, {.bar = true}, dir_.filePath(QStringLiteral("huge-bar.ini")));
 
   struct Case {
     QStringList args;
@@ -246,13 +249,14 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("none.ini")), folder}, "none.ini is not a file"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder}, "[SIGN] has no key TLSign"},
       {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder}, "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
       {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--type"), QStringLiteral("png"), folder}, "--type takes"},
       {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--sampling"), QStringLiteral("3x3"), folder}, "--sampling takes"},
   };
   for (const Case& c : cases) {
     const CliResult r = RunCli(c.args, home);
     EXPECT_EQ(r.exitCode, 2) << c.message;
-    EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
   }
   EXPECT_FALSE(QDir(folder + QStringLiteral("/temp")).exists());
 }

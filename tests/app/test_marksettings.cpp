@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/MarkSettings.h"
 
 #include <QDir>
@@ -236,6 +238,43 @@ TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {
   QString error;
   EXPECT_FALSE(ReadMarkSettings(home.File(QStringLiteral("none.ini")), &error));
   EXPECT_TRUE(error.endsWith(QStringLiteral("none.ini is not a file")));
+}
+
+// A value a ticked mark cannot be drawn with is refused, named with its section and key, instead
+// of dropping the mark from every picture unsaid or making a picture of a gigabyte.
+TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("marks.ini"));
+  const MarkChecks all{true, true, true, true, true};
+  struct Case {
+    void (*change)(MarkSettings&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = 0; }, "[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = -12; }, "[TxtLogo] TLfontsize=-12 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = std::nanf(""); }, "[TxtLogo] TLfontsize=nan 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textWatermark.font.sizePt = 1e30f; }, "[TxtWM] TxtWMfontsize=1e+30 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.bars.font.sizePt = 20000; }, "[MyBar] BarFontSize=20000 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.bars.count = 4; }, "[MyBar] Barnum=4 超出范围（1 到 3）"},
+      {[](MarkSettings& s) { s.textWatermark.position = QStringLiteral("nan"); }, "[TxtWM] TxtWMpos=nan 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageLogo.position = QStringLiteral("10"); }, "[ImgLogo] ILPos=10 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageWatermark.blend = 0; }, "[ImgWM] ImgWMblend=0 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.textWatermark.blend = 256; }, "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); }, "[ImgWM] ImgWMfilename 为空：需要一张图片"},
+  };
+  EXPECT_EQ(CheckMarkSettings(AllFiveMarks(), all), QString());
+  for (const Case& c : cases) {
+    MarkSettings s = AllFiveMarks();
+    c.change(s);
+    EXPECT_EQ(CheckMarkSettings(s, all), QString::fromUtf8(c.problem));
+    // Read from a file, the same; an unticked mark's values are not looked at.
+    SaveMarkSettings(s, all, ini);
+    QString error;
+    EXPECT_FALSE(ReadMarkSettings(ini, &error)) << c.problem;
+    EXPECT_EQ(error, QString::fromUtf8(c.problem));
+    EXPECT_EQ(CheckMarkSettings(s, {}), QString());
+  }
 }
 
 }  // namespace

@@ -193,6 +193,25 @@ class FrmMainTest : public QObject {
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
   }
 
+  void aMarkThatCannotBeDrawnIsNamedAndNothingRuns() {
+    const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
+    test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
+    settings_.textLogo.text = QStringLiteral("x");
+    settings_.textLogo.font = FontSpec{QStringLiteral("Arial"), 0};
+    settings_.textLogo.position = QStringLiteral("1");
+    auto w = Open();
+    w->SelectFolder(pictures_->path());
+    test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
+    for (const char* button : {"Command3", "Command2"}) {
+      dialogs_.ClearMessages();
+      QTest::mouseClick(test::Find<QPushButton>(*w, button), Qt::LeftButton);
+      QVERIFY(!w->IsRunning());
+      QCOMPARE(dialogs_.Messages().size(), size_t(1));
+      QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"));
+    }
+    QVERIFY(!QFileInfo::exists(pictures_->filePath(QStringLiteral("temp"))));
+  }
+
   void aBatchOverTheSourcesAsksFirst() {
     const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
     test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
