@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,6 +62,30 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
   return false;
 }
 
+namespace {
+
+// Why a rename to `newName` failed, from the error the system gave.
+QString RenameFailure(const QString& newName, int error) {
+  switch (error) {
+    case EEXIST: return QStringLiteral("新文件名 %1 已被占用").arg(newName);
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("文件夹不可写");
+    case ENAMETOOLONG: return QStringLiteral("新文件名过长");
+    case ENOENT: return QStringLiteral("文件已不存在");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+}  // namespace
+
+QString RenameText::Closing(const RenameSummary& summary) {
+  QString text = QStringLiteral("已更名 %1 个文件，未更名 %2 个").arg(summary.renamed).arg(summary.skipped);
+  if (summary.skipped > 0)
+    text += QStringLiteral("。第一个未更名的是 %1：%2").arg(summary.firstSkipped, summary.firstReason);
+  return text;
+}
+
 RenameSummary RenameFiles(const QString& folder, const QStringList& names,
                           const RenameOptions& options, QRandomGenerator& random,
                           const std::function<void(int done, int count)>& progress) {
@@ -70,11 +95,17 @@ RenameSummary RenameFiles(const QString& folder, const QStringList& names,
     const QString letters = options.randomLetters ? RandomLetters(random) : QString();
     const QString newName = NewFileName(options, count, i, names[i], letters);
     // A "/" would move the file into another folder: such a name is not valid and is skipped.
-    if (!newName.contains(QLatin1Char('/')) &&
-        RenameWithoutReplacing(folder + QLatin1Char('/') + names[i], folder + QLatin1Char('/') + newName))
+    QString reason;
+    if (newName.contains(QLatin1Char('/')))
+      reason = QStringLiteral("前缀不能用作文件名");
+    else if (!RenameWithoutReplacing(folder + QLatin1Char('/') + names[i], folder + QLatin1Char('/') + newName))
+      reason = RenameFailure(newName, errno);
+    if (reason.isEmpty()) {
       ++summary.renamed;
-    else
-      ++summary.skipped;
+    } else if (summary.skipped++ == 0) {
+      summary.firstSkipped = names[i];
+      summary.firstReason = reason;
+    }
     if (progress) progress(i + 1, count);
   }
   return summary;

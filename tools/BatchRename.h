@@ -58,8 +58,16 @@ bool RenameWithoutReplacing(const QString& from, const QString& to);
 
 struct RenameSummary {
   int renamed = 0;
-  int skipped = 0;  // the new name existed, the file was in use or the name was not valid
+  int skipped = 0;      // the new name existed, the folder was read-only or the name not valid
+  QString firstSkipped; // the first file that was not renamed
+  QString firstReason;  // and why
 };
+
+namespace RenameText {
+// The closing message: how many files were renamed and how many not, with the reason for the
+// first that was not.
+QString Closing(const RenameSummary& summary);
+}  // namespace RenameText
 
 // Renames every file of `names` (the list as it was when the run started, in list order) inside
 // `folder`. A rename that fails is skipped and the run goes on. After each file `progress` gets

@@ -96,7 +96,9 @@ FormNameChanged::FormNameChanged(FrmMain& main) : QWidget(&main, Qt::Window), ma
 
 void FormNameChanged::Form_Load() {
   ApplySkin(this);
-  pattern_ = PatternOf(main_.CurrentFileType());
+  // The files listed now are the ones renamed, with the extension of their type.
+  fileType_ = main_.CurrentFileType();
+  pattern_ = PatternOf(fileType_);
   ShowFolder(main_.FilePath());
   combo1_->clear();
   combo1_->setEditText(main_.FilePath());
@@ -134,7 +136,7 @@ void FormNameChanged::Command1_Click() {
   const int count = static_cast<int>(names.size());
   // A progress bar with no range would spin: an empty list shows an empty bar.
   proBar_->setRange(0, std::max(count, 1));
-  const QString fileType = main_.CurrentFileType();
+  const QString& fileType = fileType_;
   if (fileType == QLatin1String("allpic")) {
     main_.Services().dialogs.Message(RenameText::ChooseTypeFirst(), ApplicationTitle());
     return;
@@ -145,7 +147,8 @@ void FormNameChanged::Command1_Click() {
   options.randomLetters = check2_->isChecked();
   options.keepOldName = check3_->isChecked();
   options.extension = extension_;
-  RenameFiles(folder_, names, options, *QRandomGenerator::global(), [this](int done, int total) {
+  const RenameSummary summary =
+      RenameFiles(folder_, names, options, *QRandomGenerator::global(), [this](int done, int total) {
     file1_->setCurrentRow(done - 1);
     proBar_->setValue(done);
     panel2_->setText(PercentText(done, total));
@@ -156,7 +159,7 @@ void FormNameChanged::Command1_Click() {
   main_.Services().runLog.Prepend(RenameLogLine(main_.Services().clock.Now(), folder_));
   ShowFolder(folder_);
   main_.SelectFolder(main_.FilePath());
-  main_.Services().dialogs.Message(RenameText::Done(), RenameText::Done());
+  main_.Services().dialogs.Message(RenameText::Closing(summary), RenameText::Done());
 }
 
 }  // namespace ostrelay

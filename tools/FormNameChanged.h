@@ -35,6 +35,7 @@ class FormNameChanged : public QWidget {
 
   FrmMain& main_;
   QString folder_;
+  QString fileType_;  // the main window's file type when the window opened
   QString pattern_;
   QString extension_;
   QLineEdit* text1_ = nullptr;

@@ -76,7 +76,7 @@ int RunRenameCommand(const QStringList& args) {
   const Clock clock;
   PrintOut(RenameLogLine(clock.Now(), folder).trimmed());
   ConsoleDialogs dialogs;
-  dialogs.Message(RenameText::Done(), RenameText::Done());
+  dialogs.Message(RenameText::Closing(summary), RenameText::Done());
   return summary.skipped == 0 ? 0 : 1;
 }
 

@@ -122,6 +122,7 @@ TEST(RenameFiles, NeverOverwritesAFile) {
                                       *QRandomGenerator::global());
   EXPECT_EQ(s.renamed, 2);
   EXPECT_EQ(s.skipped, 1);
+  EXPECT_EQ(RenameText::Closing(s), QStringLiteral("已更名 2 个文件，未更名 1 个。第一个未更名的是 a.jpg：新文件名 img1.jpg 已被占用"));
   EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("img2.jpg"), QStringLiteral("img3.jpg")}));
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("a.jpg"))), "A");
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("img2.jpg"))), "B");
@@ -137,6 +138,7 @@ TEST(RenameFiles, NeverOverwritesAFile) {
                                           {.prefix = QStringLiteral("sub/x"), .extension = QStringLiteral("jpg")},
                                           *QRandomGenerator::global());
   EXPECT_EQ(moved.skipped, 1);
+  EXPECT_EQ(moved.firstReason, QStringLiteral("前缀不能用作文件名"));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.jpg"))));
 }
 

@@ -160,10 +160,18 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(test::Find<QProgressBar>(w, "ProBar")->value(), 12);
     QCOMPARE(test::Find<QLabel>(w, "Panel2")->text(), QStringLiteral("完成"));
     QCOMPARE(log_.Text(), QStringLiteral("10:15:30  文件夹 (%1) 更名完成\r\nearlier\r\n").arg(pictures_->path()));
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("任务完成"));
+    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("已更名 12 个文件，未更名 0 个"));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("任务完成"));
     QCOMPARE(main_->FileNames().first(), QStringLiteral("img01.jpg"));
     QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("img01.jpg"));
+
+    // Again, with the main window's type changed meanwhile: the names are taken (by the files
+    // themselves) and the extension stays that of the files the window listed.
+    main_->Show_JPEG_Click(1);
+    Click(w, "Command1");
+    QCOMPARE(dialogs_.Messages().back().text,
+             QStringLiteral("已更名 0 个文件，未更名 12 个。第一个未更名的是 img01.jpg：新文件名 img01.jpg 已被占用"));
+    QCOMPARE(Names(pictures_->path()).first(), QStringLiteral("img01.jpg"));
 
     // Opening the resize tool closes this one.
     QPointer<QWidget> rename(&w);
