@@ -35,7 +35,7 @@ std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory, 
     return std::nullopt;
   if (!whole || room.IsEmpty()) room = {};
   const int total = height + std::max(room.above, 0) + std::max(room.below, 0);
-  if (!FitsInMemory(width, total)) return QImage();
+  if (!FitsInMemoryAtHand(width, total)) return QImage();
 
   QImage image = memory ? memory->Take(QSize(width, total)) : QImage(width, total, QImage::Format_RGB32);
   if (image.isNull()) return QImage();  // the memory is not there

@@ -35,6 +35,29 @@ void AllowLargePictures() {
 
 }  // namespace
 
+namespace {
+
+// What the system can give without swapping (MemAvailable), or -1 where it does not say.
+qint64 MemoryAvailable() {
+  QFile meminfo(QStringLiteral("/proc/meminfo"));
+  if (!meminfo.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : meminfo.readAll().split('\n'))
+    if (line.startsWith("MemAvailable:")) {
+      bool ok = false;
+      const qint64 kb = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+      return ok ? kb * 1024 : -1;
+    }
+  return -1;
+}
+
+}  // namespace
+
+bool FitsInMemoryAtHand(qint64 width, qint64 height) {
+  if (!FitsInMemory(width, height)) return false;
+  const qint64 available = MemoryAvailable();
+  return available < 0 || width * height * 4 <= available;
+}
+
 QImage ToSurfaceImage(const QImage& picture) {
   if (picture.isNull()) return {};
   if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
@@ -66,7 +89,7 @@ QImage DecodeBmp24(const QByteArray& file) {
       width > 65535 || height < -65535 || height > 65535)
     return {};
   const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
-  if (!FitsInMemory(width, rows)) return {};
+  if (!FitsInMemoryAtHand(width, rows)) return {};
   const qint64 stride = (static_cast<qint64>(width) * 3 + 3) & ~qint64(3);
   if (offset < kHeaders || offset + stride * rows > file.size()) return {};
 
@@ -92,7 +115,7 @@ QImage DecodePicture(const QByteArray& file, PictureMemory* memory, PictureRoom 
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);  // the picture as stored, as picture boxes show it
   if (const QSize size = reader.size();
-      size.isValid() && !FitsInMemory(size.width(), size.height()))
+      size.isValid() && !FitsInMemoryAtHand(size.width(), size.height()))
     return {};
   return ToSurfaceImage(reader.read());
 }

@@ -93,6 +93,11 @@ constexpr bool FitsInMemory(qint64 width, qint64 height) {
   return width > 0 && height > 0 && width <= kMaxPictureBytes / 4 / height;
 }
 
+// FitsInMemory, and the memory the system has at hand right now can take the surface: a picture
+// that cannot be held fails alone instead of pushing the machine into swap or the kernel's
+// out-of-memory killer.
+bool FitsInMemoryAtHand(qint64 width, qint64 height);
+
 // Reads an uncompressed 24-bit Windows bitmap (the kind SaveBmp writes) straight into a surface
 // picture; a null image for any other file, which the general readers then take.
 QImage DecodeBmp24(const QByteArray& file);
