@@ -5,6 +5,7 @@
 # which are measured moments apart, rather than the absolute times.
 #
 # Usage: bench/gm_compare.sh [BUILD_DIR=build] [PICTURES=8] [MEGAPIXELS=12]
+#   (GM_COMPARE_KEEP=1 keeps the temporary folder, pictures and settings files, for profiling)
 #   BUILD_DIR   a build tree holding bin/ostrelay-cli (as given, or relative to the source tree)
 #   PICTURES    how many pictures to mark
 #   MEGAPIXELS  their size, 4:3 (12 gives 4000x3000)
