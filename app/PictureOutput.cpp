@@ -59,7 +59,10 @@ void PictureOutput::WritePicture(const OutputOptions& options, const QString& fo
   const QString outFolder = OutputFolder(options.place, folder);
   // JPEG: the name without its last four characters + ".jpg"; BMP: the name as it was,
   // extension included, so that photo.jpg receives BMP data.
-  const QString outName = options.format == OutputFormat::Jpeg ? base + QStringLiteral(".jpg") : name;
+  QString outName = options.format == OutputFormat::Jpeg ? base + QStringLiteral(".jpg") : name;
+  // Over the sources, IMG_0001.JPG is replaced by its marked self, as on a file system that
+  // does not tell the cases apart, rather than getting an IMG_0001.jpg beside it.
+  if (options.place == 0 && outName.compare(name, Qt::CaseInsensitive) == 0) outName = name;
   const QString target = outFolder + QLatin1Char('/') + outName;
   if (IsTaken(target, folder + QLatin1Char('/') + name)) {
     // a.bmp and a.jpg both become a.jpg: the picture that would replace another file fails.

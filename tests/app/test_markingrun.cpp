@@ -177,6 +177,19 @@ TEST_F(MarkingRunTest, OutputNamesAndPlaces) {
   EXPECT_EQ(QImageReader(folder_ + QStringLiteral("/anim.jpg")).format(), QByteArray("jpeg"));
 }
 
+TEST_F(MarkingRunTest, OverTheSourcesACameraNameInCapitalsIsReplacedByItsMarkedSelf) {
+  const QString src = folder_ + QStringLiteral("/IMG_0001.JPG");
+  ASSERT_TRUE(SaveJpeg(test::SolidImage(20, 10, kGrey), src, 90));
+  const QByteArray before = ReadAll(src);
+  List(FileTypes()[0].pattern);
+  inputs_.output = {OutputFormat::Jpeg, 0, JpegFlag::kDefault};
+  TextLogo(QStringLiteral("x"));
+  run_.RunBatch(inputs_);
+  EXPECT_EQ(QDir(folder_).entryList(QDir::Files), QStringList{QStringLiteral("IMG_0001.JPG")});
+  EXPECT_NE(ReadAll(src), before);
+  EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 1个,完成 1个,失败0个"));
+}
+
 TEST_F(MarkingRunTest, BmpOutputOverTheSourceCountsAndLogsLikeJpeg) {
   const QString src = Picture(QStringLiteral("photo.jpg"), test::SolidImage(16, 16, kGrey));
   List();
