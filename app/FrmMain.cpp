@@ -78,7 +78,7 @@ FrmMain::FrmMain(AppServices services, QWidget* parent)
            services.clock) {
   InitResources();
   // Form_Initialize: the options word and the encoder's tables.
-  jpegFlags_ = 818;
+  jpegFlags_ = JpegFlag::kDefault;
   InitBitTables();
   InitJpegTables();
 

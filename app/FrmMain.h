@@ -40,7 +40,7 @@ class FrmMain : public QMainWindow, private RunView {
   explicit FrmMain(AppServices services, QWidget* parent = nullptr);
   ~FrmMain() override;
 
-  // The JPEG options word of every JPEG writer; 818 from the start.
+  // The JPEG options word of every JPEG writer; JpegFlag::kDefault from the start.
   int32_t JPEGFlags() const { return jpegFlags_; }
   void SetJPEGFlags(int32_t flags) { jpegFlags_ = flags; }
 
@@ -121,7 +121,7 @@ class FrmMain : public QMainWindow, private RunView {
   void OpensWindow(QObject* control, const QString& name);
 
   AppServices services_;
-  int32_t jpegFlags_ = 818;
+  int32_t jpegFlags_ = JpegFlag::kDefault;
   QString currentFileType_;
   QString filePath_;
   QString filePattern_;

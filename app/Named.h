@@ -5,7 +5,7 @@
 
 namespace ostrelay {
 
-// Makes a control with the name the program's design gives it, so that every window's controls
+// Makes a control with its object name ("Command3", "Text1"), so that every window's controls
 // can be found by name (findChild) the same way.
 template <typename Control, typename... Args>
 Control* Named(const char* name, Args&&... args) {

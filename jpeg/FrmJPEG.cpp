@@ -15,6 +15,7 @@
 #include "app/PictureList.h"
 #include "app/Skin.h"
 #include "jpeg/JpegConversion.h"
+#include "jpeg/JpegEncoder.h"
 
 namespace ostrelay {
 namespace {
@@ -45,7 +46,7 @@ QStringList FrmJPEG::Drives() {
 
 FrmJPEG::FrmJPEG(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, RunLog& log,
                  QWidget* parent)
-    : QWidget(parent, Qt::Window), jpegFlags_(818), dialogs_(dialogs), log_(log) {
+    : QWidget(parent, Qt::Window), jpegFlags_(JpegFlag::kDefault), dialogs_(dialogs), log_(log) {
   setObjectName(QStringLiteral("FrmJPEG"));
   setWindowTitle(QStringLiteral("批量JPEG压缩器"));
   ApplySkin(this);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "jpeg/JpegEncoder.h"
 #include "tools/TextPages.h"
 
 class QGroupBox;
@@ -46,7 +47,7 @@ class Form1 : public QWidget {
   void ShowPage();
 
   FrmMain& main_;
-  int32_t jpegFlags_ = 818;
+  int32_t jpegFlags_ = JpegFlag::kDefault;
   QString documentName_ = TextPagesText::DefaultDocumentName();
   QString sourceMark_;
   PageLayout layout_;

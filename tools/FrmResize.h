@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "jpeg/JpegEncoder.h"
 #include "tools/BatchResize.h"
 
 class QButtonGroup;
@@ -42,7 +43,7 @@ class FrmResize : public QWidget {
   ResizeOutcome ResizeSelected(const ResizeTarget& target);
 
   FrmMain& main_;
-  int32_t jpegFlags_ = 818;
+  int32_t jpegFlags_ = JpegFlag::kDefault;
   QString folder_;
   QComboBox* combo1_ = nullptr;
   QListWidget* file1_ = nullptr;

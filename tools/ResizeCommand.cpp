@@ -3,6 +3,7 @@
 
 #include "app/CliOptions.h"
 #include "app/PictureList.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/ConsoleDialogs.h"
 #include "tools/BatchResize.h"
 #include "tools/NumericValue.h"
@@ -90,7 +91,7 @@ int RunResizeCommand(const QStringList& args) {
     }
   }
   QString error;
-  const std::optional<int32_t> flags = JpegFlagsFrom(parser, 818, &error);
+  const std::optional<int32_t> flags = JpegFlagsFrom(parser, JpegFlag::kDefault, &error);
   if (!flags) return Fail(error);
   if (parser.positionalArguments().isEmpty()) return Fail(QStringLiteral("give at least one PATH; see ostrelay-cli resize --help"));
 

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "app/CliOptions.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/FileOps.h"
 #include "platform/PictureBox.h"
@@ -69,7 +70,7 @@ int RunT2pCommand(const QStringList& args) {
       return Fail(QStringLiteral("the background \"%1\" cannot be loaded").arg(parser.value(QStringLiteral("background"))));
   }
   QString error;
-  const std::optional<int32_t> flags = JpegFlagsFrom(parser, 818, &error);
+  const std::optional<int32_t> flags = JpegFlagsFrom(parser, JpegFlag::kDefault, &error);
   if (!flags) return Fail(error);
   const std::optional<QString> text = ReadTextFile(file);
   if (!text) return Fail(QStringLiteral("\"%1\" cannot be read").arg(file));
