@@ -75,14 +75,13 @@ ImageMarkResult DrawImageMark(DrawingContext& ctx, Dialogs& dialogs, const QStri
 }
 
 void BlendConstantAlpha(QImage& dst, const QImage& src, int alpha) {
-  // The result goes into `dst`, the unmarked picture: blend into a copy of the marked row.
+  // The result goes into `dst`, the unmarked picture.
   const auto a = static_cast<unsigned>(alpha);
   const qsizetype rowBytes = static_cast<qsizetype>(dst.width()) * 4;
-  std::vector<uchar> row(static_cast<size_t>(rowBytes));
   for (int y = 0; y < dst.height(); ++y) {
-    std::copy_n(src.constScanLine(y), rowBytes, row.data());
-    BlendBytes(row.data(), dst.constScanLine(y), rowBytes, a);
-    std::copy_n(row.data(), rowBytes, dst.scanLine(y));
+    const uchar* marked = src.constScanLine(y);
+    uchar* unmarked = dst.scanLine(y);
+    for (qsizetype i = 0; i < rowBytes; ++i) unmarked[i] = BlendChannel(marked[i], unmarked[i], a);
   }
 }
 
