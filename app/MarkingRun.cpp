@@ -72,11 +72,15 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
                                        const QString& name) const {
   const QString source = folder + QLatin1Char('/') + name;
   try {
+    // Read once: the EXIF labels and the pixels come from the same bytes. Only regular files: a
+    // pipe or a device could block the run for ever.
+    const std::optional<QByteArray> bytes =
+        TimedStep(stepObserver_, "read", [&] { return ReadRegularFile(source, kMaxPictureBytes); });
     const MarkSettings& s = engine.Settings();
     MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
     TimedStep(stepObserver_, "labels", [&] {
       std::optional<ExifLabelValues> exif;
-      if (in.labels.exif) exif = ReadExifLabelValues(source);
+      if (in.labels.exif && bytes) exif = ReadExifLabelValues(*bytes);
       for (QString* text : {&texts.bar1, &texts.bar2, &texts.textLogo, &texts.textWatermark}) {
         if (in.labels.custom) ApplyCustomLabels(*text, labels);
         if (exif) ApplyExifLabels(*text, *exif);
@@ -85,9 +89,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     PictureMemory& memory = ThreadMemory();
     // Decoded with room for bars outside, so that they need no second copy of the picture.
     QImage roomy;
-    QImage picture = TimedStep(stepObserver_, "read", [&] {
-      // Only regular files: a pipe or a device could block the run for ever.
-      const std::optional<QByteArray> bytes = ReadRegularFile(source, kMaxPictureBytes);
+    QImage picture = TimedStep(stepObserver_, "decode", [&] {
       return bytes ? DecodePicture(*bytes, &memory, engine.RoomFor(texts), &roomy) : QImage();
     });
     MarkEngine::Marked marked =

@@ -86,7 +86,7 @@ class MarkingRun {
   // default).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
 
-  // Told how long each step of each picture took ("read", "labels", "text logo", "image
+  // Told how long each step of each picture took ("read", "labels", "decode", "text logo", "image
   // watermark", "text watermark", "image logo", "bars", "encode", "write"); for measuring only.
   // Called from every thread that marks pictures.
   void SetStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }

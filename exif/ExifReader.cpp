@@ -20,8 +20,15 @@ ExifStatus ExifReader::Load(const QString& picFile) {
   // Only regular files: a folder, a pipe or a device is no picture and could block or never end.
   const std::optional<QByteArray> read = ReadRegularFile(picFile_, kMaxPictureBytes);
   if (!read) return ExifStatus::kUnreadableFile;
-  const QByteArray& bytes = *read;
+  return Walk(*read);
+}
 
+ExifStatus ExifReader::LoadBytes(const QByteArray& fileBytes) {
+  hasExif_ = false;
+  return Walk(fileBytes);
+}
+
+ExifStatus ExifReader::Walk(const QByteArray& bytes) {
   // A second load appends its entries after the first ones; lookups take the first match, so
   // the answers stay those of the first load.
   ExifWalk walk = WalkExifBlock(bytes, exifIfdOffset_);

@@ -50,6 +50,8 @@ class ExifReader {
   // keeps answering for its first picture. Does nothing when there is no path at all. A load that
   // fails keeps the entries decoded before the failure.
   [[nodiscard]] ExifStatus Load(const QString& picFile = {});
+  // Walks the EXIF block of a picture file already in memory, for a reader with no path.
+  [[nodiscard]] ExifStatus LoadBytes(const QByteArray& fileBytes);
 
   // The value of the first entry with this tag number, empty when there is none. Tag 0 answers
   // the number of entries (empty when no directory was walked). While the last load found no
@@ -62,6 +64,8 @@ class ExifReader {
   bool IsIntelOrder() const { return isIntelOrder_; }
 
  private:
+  ExifStatus Walk(const QByteArray& fileBytes);
+
   QString picFile_;
   bool hasExif_ = false;
   bool isIntelOrder_ = false;

@@ -35,11 +35,10 @@ void ApplyCustomLabels(QString& text, const CustomLabels& labels) {
   for (const auto& [tag, value] : labels) ReplaceFirst(text, tag, value);
 }
 
-std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
-  // A fresh reader per picture: a reader answers for one picture only.
-  ExifReader reader;
-  // Without an EXIF block no value can be formed: the reader would only read the file again.
-  if (reader.Load(picturePath) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
+namespace {
+
+// The nine values from a reader that has loaded its picture.
+std::optional<ExifLabelValues> LabelValuesOf(ExifReader& reader) {
   auto value = [&reader](int32_t tag) -> std::optional<QString> {
     const ExifTagResult r = reader.Tag(tag);
     if (!r.ok()) return std::nullopt;
@@ -60,6 +59,22 @@ std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
     return std::nullopt;
   return ExifLabelValues{*model, *shutter, *iso, *aperture, ExifDateText(*taken),
                          ExifTimeText(*taken), *make, *height, *width};
+}
+
+}  // namespace
+
+std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
+  // A fresh reader per picture: a reader answers for one picture only.
+  ExifReader reader;
+  // Without an EXIF block no value can be formed: the reader would only read the file again.
+  if (reader.Load(picturePath) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
+  return LabelValuesOf(reader);
+}
+
+std::optional<ExifLabelValues> ReadExifLabelValues(const QByteArray& fileBytes) {
+  ExifReader reader;
+  if (reader.LoadBytes(fileBytes) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
+  return LabelValuesOf(reader);
 }
 
 bool ApplyExifLabels(QString& text, const ExifLabelValues& v) {

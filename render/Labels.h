@@ -37,6 +37,8 @@ struct ExifLabelValues {
   QString model, shutter, iso, aperture, date, time, make, height, width;
 };
 std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath);
+// The same from the bytes of the picture file, already read.
+std::optional<ExifLabelValues> ReadExifLabelValues(const QByteArray& fileBytes);
 // Replaces the nine labels in `text`; all or nothing, as ApplyExifLabels.
 bool ApplyExifLabels(QString& text, const ExifLabelValues& values);
 
