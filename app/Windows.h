@@ -2,10 +2,10 @@
 
 namespace ostrelay {
 
-class FrmMain;
+class MainWindow;
 
-// Makes every window of the program available to the main window's menus and buttons. Each
-// subsystem registers its windows in a function of its own, called from here.
-void RegisterAllWindows(FrmMain& main);
+// Makes every window of the program available to the main window's menus and buttons, each built
+// with what it needs from the program's shared state.
+void RegisterAllWindows(MainWindow& main);
 
 }  // namespace ostrelay

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/FrmMain.h"
-#include "app/Startup.h"
+#include "app/Windows.h"
 #include "platform/ProgramFolder.h"
-#include "platform/QtDialogs.h"
+#include "platform/Startup.h"
+#include "ui/QtDialogs.h"
+#include "ui/main/MainWindow.h"
 
 int main(int argc, char** argv) {
   using namespace ostrelay;
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   QtDialogs dialogs;
   QtDesktop desktop;
   Clock clock;
-  FrmMain window(AppServices{settings, runLog, dialogs, desktop, clock});
+  MainWindow window(AppServices{settings, runLog, dialogs, desktop, clock});
+  RegisterAllWindows(window);
   window.show();
   return app.exec();
 }

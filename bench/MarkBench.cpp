@@ -18,7 +18,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/MarkingRun.h"
+#include "marking/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/FileOps.h"

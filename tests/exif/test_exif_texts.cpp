@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "ExifFixture.h"
-#include "exif/ExifCommand.h"
+#include "cli/ExifCommand.h"
 #include "exif/ExifTexts.h"
 #include "exif/ExifViewerText.h"
 #include "support/TestFiles.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "JpegTestSupport.h"
+#include "support/JpegTestSupport.h"
 #include "jpeg/JpegEncoder.h"
 #include "jpeg/JpegKernels.h"
 #include "jpeg/JpegTables.h"

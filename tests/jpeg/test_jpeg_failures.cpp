@@ -13,7 +13,7 @@
 #include <csignal>
 #include <functional>
 
-#include "JpegTestSupport.h"
+#include "support/JpegTestSupport.h"
 #include "jpeg/JpegEncoder.h"
 #include "support/FailingDevice.h"
 #include "support/TestFiles.h"

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/PictureList.h"
+#include "marking/PictureList.h"
 #include "support/TestFiles.h"
 #include "tools/BatchRename.h"
 

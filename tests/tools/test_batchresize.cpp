@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ToolTestPictures.h"
+#include "support/ToolTestPictures.h"
 #include "jpeg/JpegEncoder.h"
 #include "support/TestFiles.h"
 #include "platform/PictureBox.h"

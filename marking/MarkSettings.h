@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "render/Marks.h"
+
+namespace ostrelay {
+
+// One sign per mark: how often the mark's settings window took OK since the program started;
+// a run sets it to 1 or 0 from the mark's check box.
+struct MarkSigns {
+  int16_t bar = 0;
+  int16_t textLogo = 0;
+  int16_t imageLogo = 0;
+  int16_t imageWatermark = 0;
+  int16_t textWatermark = 0;
+
+  bool operator==(const MarkSigns&) const = default;
+};
+
+// The settings of the five marks, shared by the settings windows (which fill it), the marking
+// run (which reads it) and the main window (which ticks a mark's box when its sign is 1). One
+// instance lives as long as the program.
+struct MarkSettings {
+  MarkSigns signs;
+  BarSettings bars;
+  TextMarkSettings textLogo;
+  TextMarkSettings textWatermark;
+  ImageMarkSettings imageLogo;
+  ImageMarkSettings imageWatermark;
+
+  bool operator==(const MarkSettings&) const = default;
+};
+
+// Which marks are ticked on the main window.
+struct MarkChecks {
+  bool bar = false;             // BarChk
+  bool textLogo = false;        // TLChk
+  bool imageLogo = false;       // ILChk
+  bool imageWatermark = false;  // IWMChk
+  bool textWatermark = false;   // TWMChk
+};
+
+// The settings file of the program folder.
+QString SettingsFilePath();
+
+// Sets the five signs from the check boxes (1 ticked, 0 not) and writes the sign section and
+// the section of every ticked mark to the settings file. Sections of marks not in use keep what
+// an earlier run wrote. A file that cannot be written is not reported.
+void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks, const QString& iniPath);
+void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
+
+// Reads settings in the format SaveMarkSettings writes: the signs, and the section of every mark
+// whose sign is 1 (each of its keys must be there and hold a value of its kind). Empty, with the
+// reason in `error`, when the file cannot be read or is malformed.
+std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error = nullptr);
+
+// Why the settings of a ticked mark cannot be drawn, as "[section] key=value" and the range it
+// must keep (font sizes 1 to 1638 points, position codes, blends 1 to 255, bar counts 1 to 3, a
+// picture for an image mark); empty when every ticked mark can be drawn.
+QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks);
+
+// The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.
+MarkChecks ChecksFromSigns(const MarkSettings& settings);
+
+// Value formats of the settings file.
+QString IniBool(bool value);          // "True" / "False"
+QString IniColor(WinColor value);     // signed decimal
+QString IniFloat(float value);        // shortest form: "9", "10.5"
+
+}  // namespace ostrelay

@@ -1,0 +1,146 @@
+#include "render/Bars.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/Gbk.h"
+#include "platform/PictureMemory.h"
+#include "platform/Units.h"
+
+namespace ostrelay {
+namespace {
+
+constexpr int kTopBarTextY = 4;
+
+// The picture on a white surface `extra` rows higher, its first row at row `at`: row by row,
+// the picture's own rows copied, the others white.
+QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory) {
+  const QSize size(picture.width(), picture.height() + extra);
+  QImage out = memory ? memory->Take(size) : QImage(size, QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
+  for (int y = 0; y < out.height(); ++y) {
+    uchar* row = out.scanLine(y);
+    if (y >= at && y < at + picture.height()) std::memcpy(row, picture.constScanLine(y - at), rowBytes);
+    else std::memset(row, 0xFF, rowBytes);
+  }
+  return out;
+}
+
+// The bar height: the label takes the bar's face and size only, its style flags stay as the
+// last text mark left them. The height is measured on the top text even when only the bottom
+// bar is drawn.
+int MeasureBarHeight(MeasuringLabel& label, const FontSpec& font, const QString& topText) {
+  label.SetFaceAndSize(font.name, font.sizePt);
+  label.SetCaption(topText);
+  return static_cast<int>(RoundHalfEven(TwipsToPixels(label.HeightTwips() + kBarExtraTwips)));
+}
+
+// Which bars a setting draws; neither when its style or count was never set.
+struct Sides {
+  bool top = false;
+  bool bottom = false;
+};
+Sides SidesOf(const BarSettings& b) {
+  if (b.style != 1 && b.style != 2) return {};
+  return {b.count == 1 || b.count == 3, b.count == 2 || b.count == 3};
+}
+
+void DrawBarText(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
+                 int y) {
+  ctx.label.SetCaption(text);
+  const int x = BarTextX(b.textPosition, ctx.canvas.Width(), ctx.label.Width());
+  ctx.canvas.DrawText(x, y, b.textColour, AnsiLeft(text, length));
+}
+
+void DrawTopBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
+                int barHeight) {
+  ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, b.colour);
+  DrawBarText(ctx, b, text, length, kTopBarTextY);
+}
+
+void DrawBottomBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
+                   int barHeight) {
+  const int top = ctx.canvas.Height() - barHeight;
+  ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), b.colour);
+  // The bottom bar's text starts at the bar's top edge.
+  DrawBarText(ctx, b, text, length, top);
+}
+
+}  // namespace
+
+int BarTextX(const QString& textPosition, int canvasWidth, int textWidth) {
+  bool isNumber = false;
+  const int pos = textPosition.trimmed().toInt(&isNumber);
+  if (!isNumber) return 0;
+  switch (pos) {
+    case 1: return canvasWidth - textWidth;
+    case 2: return static_cast<int>(RoundHalfEven((canvasWidth - textWidth) / 2.0 + 2));
+    default: return 0;
+  }
+}
+
+bool DrawBars(DrawingContext& ctx, const BarSettings& b, const QString& folder,
+              const QString& name) {
+  if (const Sides sides = SidesOf(b); !sides.top && !sides.bottom) return false;
+  QImage picture = LoadPicture(folder + QLatin1Char('/') + name);
+  if (picture.isNull()) {
+    // As a failed load into a surface: the canvas holds no earlier picture.
+    if (b.style == 2) ctx.canvas.Clear();
+    return false;
+  }
+  if (!DrawBarsOnto(ctx, b, b.topText, b.bottomText, picture)) return false;
+  ctx.canvas.TakePicture(std::move(picture));
+  return true;
+}
+
+PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& b, const QString& topText,
+                            const QString& bottomText) {
+  const auto [top, bottom] = SidesOf(b);
+  if (b.style != 1 || (!top && !bottom) || !AnsiByteLength(topText) || !AnsiByteLength(bottomText))
+    return {};
+  const int barHeight = MeasureBarHeight(label, b.font, topText);
+  return {top ? barHeight : 0, bottom ? barHeight : 0};
+}
+
+bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topText,
+                  const QString& bottomText, QImage& picture, PictureMemory* memory,
+                  QImage* roomy) {
+  const auto [top, bottom] = SidesOf(b);
+  if (!top && !bottom) return false;
+  const std::optional<int16_t> topLength = AnsiByteLength(topText);
+  const std::optional<int16_t> bottomLength = AnsiByteLength(bottomText);
+  if (!topLength || !bottomLength || picture.isNull()) return false;
+
+  ctx.canvas.SetFont(MakeFont(b.font));
+  const int barHeight = MeasureBarHeight(ctx.label, b.font, topText);
+
+  if (b.style == 1) {
+    // Bars outside: the canvas grows by the bars and the picture keeps its own size.
+    const int above = top ? barHeight : 0;
+    const int extra = (top ? barHeight : 0) + (bottom ? barHeight : 0);
+    const qsizetype rowBytes = static_cast<qsizetype>(picture.width()) * 4;
+    if (roomy && roomy->width() == picture.width() && roomy->height() == picture.height() + extra &&
+        std::as_const(*roomy).constScanLine(above) == picture.constBits()) {
+      // The picture already lies in the enlarged one: only the bars' rows are whitened.
+      for (int y = 0; y < roomy->height(); ++y)
+        if (y < above || y >= above + picture.height()) std::memset(roomy->scanLine(y), 0xFF, rowBytes);
+      picture = QImage();
+      ctx.canvas.TakePicture(std::move(*roomy));
+      *roomy = QImage();
+    } else {
+      ctx.canvas.TakePicture(Enlarged(picture, above, extra, memory));
+      // The unbarred picture is copied and no longer needed.
+      if (memory) memory->Give(std::move(picture));
+      picture = QImage();
+    }
+  } else {
+    ctx.canvas.TakePicture(std::move(picture));
+  }
+  if (top) DrawTopBar(ctx, b, topText, *topLength, barHeight);
+  if (bottom) DrawBottomBar(ctx, b, bottomText, *bottomLength, barHeight);
+  picture = ctx.canvas.ReleasePicture();
+  return true;
+}
+
+}  // namespace ostrelay

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/ProgramFolder.h"
+#include "labels/LabelPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+using test::ReadAll;
+
+class Labels : public testing::Test {
+ protected:
+  void SetUp() override { QDir().mkpath(LabelFolder()); }
+
+  void Add(const QString& tag, const QString& value) {
+    panel_.SetTxt1(tag);
+    panel_.SetTxt2(value);
+    panel_.CmdLAdd_Click();
+  }
+
+  test::TempProgramFolder home_;
+  test::ScriptedDialogs dialogs_;
+  LabelPanel panel_{dialogs_};
+};
+
+TEST_F(Labels, AddedLabelsAreStoredOneFileEachAndListedInNameOrder) {
+  Add(QStringLiteral("<店名>"), QStringLiteral("奥斯特雷摄影"));
+  Add(QStringLiteral("<b>"), QStringLiteral("two"));
+  Add(QStringLiteral("<A>"), QStringLiteral("one"));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(panel_.Entries(), (QStringList{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("店名")}));
+  EXPECT_EQ(panel_.SelectedIndex(), -1);
+  EXPECT_EQ(ReadAll(LabelFolder() + QStringLiteral("/A.ini")), QByteArray("[Label]\r\nName=<A>\r\nKey=one\r\n"));
+
+  panel_.List1_Click(2);
+  EXPECT_EQ(panel_.CurrentLabelName(), QStringLiteral("店名"));
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<店名>"));
+  EXPECT_EQ(panel_.Txt2(), QStringLiteral("奥斯特雷摄影"));
+
+  // Adding a tag that exists replaces its value.
+  Add(QStringLiteral("<b>"), QStringLiteral("zwei"));
+  EXPECT_EQ(panel_.Entries().size(), 3);
+  panel_.List1_Click(1);
+  EXPECT_EQ(panel_.Txt2(), QStringLiteral("zwei"));
+}
+
+TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
+  struct Case {
+    const char16_t* tag;
+    const char16_t* value;
+    const char16_t* message;  // empty: stored
+    const char* file;
+  };
+  const Case cases[] = {
+      {u"abc", u"v", u"标签必须以<开始,以>结束", nullptr},
+      {u"<abc", u"", u"标签必须以<开始,以>结束", nullptr},  // the bracket check comes first
+      {u"", u"v", u"标签必须以<开始,以>结束", nullptr},
+      {u"<", u"v", u"标签必须以<开始,以>结束", nullptr},
+      {u"<abc>", u"", u"标签内容或名称不能为空", nullptr},
+      {u"<a<b>c>", u"v", u"", "a<b>c.ini"},
+      {u"<>", u"empty name", u"", ".ini"},
+  };
+  for (const Case& c : cases) {
+    dialogs_.ClearMessages();
+    Add(QString::fromUtf16(c.tag), QString::fromUtf16(c.value));
+    const QString tag = QString::fromUtf16(c.tag);
+    if (c.file) {
+      EXPECT_TRUE(dialogs_.Messages().empty()) << tag.toStdString();
+      EXPECT_TRUE(QFileInfo::exists(LabelFolder() + QLatin1Char('/') + QLatin1String(c.file)));
+    } else {
+      ASSERT_EQ(dialogs_.Messages().size(), 1u) << tag.toStdString();
+      EXPECT_EQ(dialogs_.Messages()[0].text, QString::fromUtf16(c.message));
+      EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+      // The boxes keep what was typed.
+      EXPECT_EQ(panel_.Txt1(), tag);
+    }
+  }
+  // The tag made of two brackets is listed as an empty entry, before the others.
+  EXPECT_EQ(panel_.Entries(), (QStringList{QString(), QStringLiteral("a<b>c")}));
+}
+
+TEST_F(Labels, ATagThatCannotBeAFileNameIsReportedAndNothingIsStored) {
+  const QString unsafe[] = {QStringLiteral("<../../Ostrel>"), QStringLiteral("<a\\b>"),
+                            QStringLiteral("<..>"), QStringLiteral("<.>"),
+                            QStringLiteral("<a") + QChar(0) + QStringLiteral("b>"),
+                            QStringLiteral("<") + QString(300, QLatin1Char('n')) + QStringLiteral(">")};
+  for (const QString& tag : unsafe) {
+    dialogs_.ClearMessages();
+    Add(tag, QStringLiteral("x"));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u) << tag.toStdString();
+    EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("标签名称不能用作文件名"));
+    EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+  }
+  EXPECT_TRUE(panel_.Entries().isEmpty());
+  EXPECT_TRUE(QDir(LabelFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
+}
+
+TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
+  Add(QStringLiteral("<one>"), QStringLiteral("1"));
+  Add(QStringLiteral("<two>"), QStringLiteral("2"));
+  panel_.List1_Click(1);
+
+  dialogs_.AnswerNextMessage(MessageAnswer::Cancel);
+  panel_.CmdLDel_Click();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签two吗?"));
+  EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("确认删除"));
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(panel_.Entries().size(), 2);
+  EXPECT_EQ(panel_.SelectedIndex(), -1);  // the list was refreshed
+
+  dialogs_.AnswerNextMessage(MessageAnswer::Ok);
+  panel_.CmdLDel_Click();
+  EXPECT_EQ(panel_.Entries(), QStringList{QStringLiteral("one")});
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<two>"));
+  EXPECT_EQ(panel_.Txt2(), QStringLiteral("2"));
+  // "+" stores it again.
+  panel_.CmdLAdd_Click();
+  EXPECT_EQ(panel_.Entries().size(), 2);
+
+  // With no label chosen yet, "-" asks nothing and deletes nothing, not even the file an
+  // empty name stands for.
+  test::WriteAll(LabelFolder() + QStringLiteral("/.ini"), "[Label]\r\nName=<>\r\nKey=x\r\n");
+  dialogs_.ClearMessages();
+  LabelPanel fresh(dialogs_);
+  fresh.RefreshLabelList();
+  fresh.CmdLDel_Click();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(fresh.Entries().size(), 3);
+  EXPECT_TRUE(QFileInfo::exists(LabelFolder() + QStringLiteral("/.ini")));
+}
+
+TEST_F(Labels, NextAndPreviousStopAtTheEnds) {
+  for (const char* n : {"a", "b", "c"}) Add(QStringLiteral("<%1>").arg(QLatin1String(n)), QLatin1String(n).toString());
+
+  panel_.CmdLNext_Click();  // nothing selected: the first entry
+  EXPECT_EQ(panel_.SelectedIndex(), 0);
+  EXPECT_EQ(panel_.Txt2(), QStringLiteral("a"));
+  panel_.CmdLPre_Click();  // on the first entry: nothing
+  EXPECT_EQ(panel_.SelectedIndex(), 0);
+  panel_.CmdLNext_Click();
+  panel_.CmdLNext_Click();
+  EXPECT_EQ(panel_.SelectedIndex(), 2);
+  panel_.CmdLNext_Click();  // on the last entry: nothing
+  EXPECT_EQ(panel_.SelectedIndex(), 2);
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<c>"));
+  panel_.CmdLPre_Click();
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<b>"));
+
+  // With nothing selected "↑" reloads the current label into the boxes.
+  panel_.RefreshLabelList();
+  panel_.SetTxt1(QStringLiteral("typed"));
+  panel_.CmdLPre_Click();
+  EXPECT_EQ(panel_.SelectedIndex(), -1);
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<b>"));
+}
+
+TEST_F(Labels, MissingKeysShowNoneAndLongValuesAreCut) {
+  test::WriteAll(LabelFolder() + QStringLiteral("/hand.ini"), "[Label]\r\nkey=only a value\r\n");
+  test::WriteAll(LabelFolder() + QStringLiteral("/long.ini"),
+                 "[Label]\r\nName=<long>\r\nKey=" + QByteArray(300, 'x') + "\r\n");
+  panel_.RefreshLabelList();
+  panel_.List1_Click(0);
+  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<none>"));
+  EXPECT_EQ(panel_.Txt2(), QStringLiteral("only a value"));
+  panel_.List1_Click(1);
+  EXPECT_EQ(panel_.Txt2().size(), 253);
+}
+
+TEST_F(Labels, ExifLabelHelpListsTheNineLabels) {
+  panel_.Command10_Click();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  const auto& shown = dialogs_.Messages()[0];
+  EXPECT_EQ(shown.title, QStringLiteral("EXIF标签说明"));
+  const QStringList lines = shown.text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_EQ(lines[0], QStringLiteral("目前本软件支持9个EXIF标签，分别是"));
+  EXPECT_EQ(lines[9], QStringLiteral("<高度>返回照片高度"));
+}
+
+}  // namespace
+}  // namespace ostrelay

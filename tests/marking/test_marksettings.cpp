@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "marking/MarkSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include "platform/Gbk.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+using test::ReadAll;
+using test::TempProgramFolder;
+using test::WriteAll;
+
+MarkSettings AllFiveMarks() {
+  MarkSettings s;
+  s.signs.bar = 3;  // configured three times since the start; the run resets it
+  s.bars.topText = QStringLiteral("欢迎光临 <相机>");
+  s.bars.bottomText = QStringLiteral("www.example.com");
+  s.bars.colour = 0x00FF8000;
+  s.bars.textColour = 0x8000000F;  // a system colour keeps its top bit: negative in the file
+  s.bars.style = 1;
+  s.bars.textPosition = QStringLiteral("2");
+  s.bars.font.name = QStringLiteral("宋体");
+  s.bars.font.sizePt = 10.5f;
+  s.bars.font.bold = true;
+  s.bars.count = 3;
+
+  s.imageLogo.position = QStringLiteral("8");
+  s.imageLogo.x = 10;
+  s.imageLogo.y = -5;
+  s.imageLogo.picturePath = QStringLiteral("/home/user/图片/logo.bmp");
+  s.imageLogo.maskColour = 0x00FFFFFF;
+
+  s.textLogo.text = QStringLiteral("拍摄于<日期>");
+  s.textLogo.colour = 255;
+  s.textLogo.font.name = QStringLiteral("Arial");
+  s.textLogo.position = QStringLiteral("3");
+  s.textLogo.font.sizePt = 9.0f;
+  s.textLogo.font.italic = true;
+  s.textLogo.font.underline = true;
+  s.textLogo.x = 0;
+  s.textLogo.y = 12;
+
+  s.imageWatermark.position = QStringLiteral("9");
+  s.imageWatermark.x = 1;
+  s.imageWatermark.y = 2;
+  s.imageWatermark.picturePath = QStringLiteral("/srv/wm.gif");
+  s.imageWatermark.maskColour = 0;
+  s.imageWatermark.blend = 128;
+
+  s.textWatermark.blend = 255;
+  s.textWatermark.x = -3;
+  s.textWatermark.y = 4;
+  s.textWatermark.text = QStringLiteral("© 2026");
+  s.textWatermark.colour = 0x00123456;
+  s.textWatermark.font.name = QStringLiteral("SimSun");
+  s.textWatermark.position = QStringLiteral("0");
+  s.textWatermark.font.sizePt = 10.3f;
+  s.textWatermark.font.strikeThrough = true;
+  return s;
+}
+
+TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {true, true, true, true, true});
+
+  const QString expected = QStringLiteral(
+      "[SIGN]\r\n"
+      "BarSign=1\r\n"
+      "TLSign=1\r\n"
+      "ImgWMSign=1\r\n"
+      "TxtWMSign=1\r\n"
+      "ILSign=1\r\n"
+      "[MyBar]\r\n"
+      "strBar1=欢迎光临 <相机>\r\n"
+      "strBar2=www.example.com\r\n"
+      "BarColor=16744448\r\n"
+      "BarFontColor=-2147483633\r\n"
+      "BarStyle=1\r\n"
+      "BarFontPos=2\r\n"
+      "BarFontName=宋体\r\n"
+      "BarFontSize=10.5\r\n"
+      "BarFontBold=True\r\n"
+      "BarFontItalic=False\r\n"
+      "BarFontStrikeThrough=False\r\n"
+      "BarFontUnderLine=False\r\n"
+      "Barnum=3\r\n"
+      "[ImgLogo]\r\n"
+      "ILPos=8\r\n"
+      "ILX=10\r\n"
+      "ILY=-5\r\n"
+      "ILFileName=/home/user/图片/logo.bmp\r\n"
+      "ILMaskColor=16777215\r\n"
+      "[TxtLogo]\r\n"
+      "TLStr=拍摄于<日期>\r\n"
+      "TLcolor=255\r\n"
+      "TLfontname=Arial\r\n"
+      "TLpos=3\r\n"
+      "TLfontsize=9\r\n"
+      "TLfontbold=False\r\n"
+      "TLfontitalic=True\r\n"
+      "TLfontstrikethrough=False\r\n"
+      "TLfontunderline=True\r\n"
+      "TLx=0\r\n"
+      "TLy=12\r\n"
+      "[ImgWM]\r\n"
+      "ImgWMpos=9\r\n"
+      "ImgWMx=1\r\n"
+      "ImgWMy=2\r\n"
+      "ImgWMfilename=/srv/wm.gif\r\n"
+      "ImgWMmaskcolor=0\r\n"
+      "ImgWMblend=128\r\n"
+      "[TxtWM]\r\n"
+      "TxtWMblend=255\r\n"
+      "TxtWMx=-3\r\n"
+      "TxtWMy=4\r\n"
+      "TxtWMstr=? 2026\r\n"  // GBK has no ©
+      "TxtWMcolor=1193046\r\n"
+      "TxtWMfontname=SimSun\r\n"
+      "TxtWMpos=0\r\n"
+      "TxtWMfontsize=10.3\r\n"
+      "TxtWMfontbold=False\r\n"
+      "TxtWMfontitalic=False\r\n"
+      "TxtWMfontstrikethrough=True\r\n"
+      "TxtWMfontunderline=False\r\n");
+  EXPECT_EQ(ReadAll(home.File(QStringLiteral("Ostrel.ini"))), ToAnsi(expected));
+  EXPECT_EQ(s.signs.bar, 1);
+}
+
+TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {true, true, true, true, true});
+  const QByteArray before = ReadAll(ini);
+
+  s.bars.topText = QStringLiteral("changed since");
+  SaveMarkSettings(s, {});
+  QByteArray expected = before;
+  expected.replace("BarSign=1", "BarSign=0")
+      .replace("TLSign=1", "TLSign=0")
+      .replace("ImgWMSign=1", "ImgWMSign=0")
+      .replace("TxtWMSign=1", "TxtWMSign=0")
+      .replace("ILSign=1", "ILSign=0");
+  EXPECT_EQ(ReadAll(ini), expected);
+  EXPECT_EQ(s.signs.bar, 0);
+  EXPECT_EQ(s.signs.imageLogo, 0);
+}
+
+TEST(MarkSettings, AnUntickedMarkKeepsItsOldSectionAndAFreshFileHoldsOnlySigns) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s;
+  SaveMarkSettings(s, {});
+  EXPECT_EQ(ReadAll(ini), QByteArray("[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\n"
+                                     "TxtWMSign=0\r\nILSign=0\r\n"));
+
+  s = AllFiveMarks();
+  SaveMarkSettings(s, {.textLogo = true});
+  const QByteArray file = ReadAll(ini);
+  EXPECT_TRUE(file.contains("[TxtLogo]\r\nTLStr="));
+  EXPECT_FALSE(file.contains("[MyBar]"));
+  EXPECT_TRUE(file.contains("TLSign=1\r\n"));
+}
+
+TEST(MarkSettings, ValueFormats) {
+  EXPECT_EQ(IniBool(true), QStringLiteral("True"));
+  EXPECT_EQ(IniBool(false), QStringLiteral("False"));
+  EXPECT_EQ(IniColor(0x00FFFFFF), QStringLiteral("16777215"));
+  EXPECT_EQ(IniColor(0x80000005), QStringLiteral("-2147483643"));
+  struct Case { float value; const char* text; };
+  for (const Case& c : {Case{9.0f, "9"}, Case{10.5f, "10.5"}, Case{10.3f, "10.3"},
+                        Case{0.0f, "0"}, Case{72.0f, "72"}, Case{7.25f, "7.25"}})
+    EXPECT_EQ(IniFloat(c.value), QLatin1String(c.text));
+}
+
+TEST(MarkSettings, AnUnwritableProgramFolderIsNotReported) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  // The settings path is a folder: nothing can be written, nothing crashes, the signs are set.
+  QDir(home.Path()).mkdir(QStringLiteral("Ostrel.ini"));
+  SaveMarkSettings(s, {.bar = true});
+  EXPECT_EQ(s.signs.bar, 1);
+  EXPECT_EQ(s.signs.textLogo, 0);
+  EXPECT_TRUE(QFileInfo(home.File(QStringLiteral("Ostrel.ini"))).isDir());
+}
+
+TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  s.textWatermark.text = QStringLiteral("水印 2026");  // a text GBK can hold
+  SaveMarkSettings(s, {true, true, true, true, true});
+  QString error;
+  const std::optional<MarkSettings> back = ReadMarkSettings(SettingsFilePath(), &error);
+  ASSERT_TRUE(back) << error.toStdString();
+  EXPECT_EQ(*back, s);
+  EXPECT_EQ(ChecksFromSigns(*back).textWatermark, true);
+
+  // Only the sections in use are read: an unticked mark comes back at its defaults.
+  SaveMarkSettings(s, {.bar = true});
+  const std::optional<MarkSettings> barOnly = ReadMarkSettings(SettingsFilePath(), &error);
+  ASSERT_TRUE(barOnly) << error.toStdString();
+  EXPECT_EQ(barOnly->bars.topText, s.bars.topText);
+  EXPECT_TRUE(barOnly->textLogo.text.isEmpty());
+  EXPECT_FALSE(ChecksFromSigns(*barOnly).textLogo);
+}
+
+TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("marks.ini"));
+  struct Case {
+    QByteArray file;
+    const char* reason;
+  };
+  const QByteArray signs = "[SIGN]\r\nBarSign=0\r\nTLSign=1\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=0\r\n";
+  const Case cases[] = {
+      {"", "[SIGN] has no key BarSign"},
+      {"[SIGN]\r\nBarSign=yes\r\n", "[SIGN] BarSign=yes is not a valid value"},
+      {signs, "[TxtLogo] has no key TLStr"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=red\r\n", "[TxtLogo] TLcolor=red is not a valid value"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=1\r\nTLfontname=Arial\r\nTLpos=3\r\n"
+               "TLfontsize=9\r\nTLfontbold=yes\r\n",
+       "[TxtLogo] TLfontbold=yes is not a valid value"},
+      {"[SIGN]\r\nBarSign=40000\r\n", "[SIGN] BarSign=40000 is not a valid value"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(ini, c.file);
+    QString error;
+    EXPECT_FALSE(ReadMarkSettings(ini, &error)) << c.reason;
+    EXPECT_EQ(error, QLatin1String(c.reason));
+  }
+  QString error;
+  EXPECT_FALSE(ReadMarkSettings(home.File(QStringLiteral("none.ini")), &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("none.ini is not a file")));
+}
+
+// A value a ticked mark cannot be drawn with is refused, named with its section and key, instead
+// of dropping the mark from every picture unsaid or making a picture of a gigabyte.
+TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("marks.ini"));
+  const MarkChecks all{true, true, true, true, true};
+  struct Case {
+    void (*change)(MarkSettings&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = 0; }, "[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = -12; }, "[TxtLogo] TLfontsize=-12 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = std::nanf(""); }, "[TxtLogo] TLfontsize=nan 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textWatermark.font.sizePt = 1e30f; }, "[TxtWM] TxtWMfontsize=1e+30 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.bars.font.sizePt = 20000; }, "[MyBar] BarFontSize=20000 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.bars.count = 4; }, "[MyBar] Barnum=4 超出范围（1 到 3）"},
+      {[](MarkSettings& s) { s.textWatermark.position = QStringLiteral("nan"); }, "[TxtWM] TxtWMpos=nan 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageLogo.position = QStringLiteral("10"); }, "[ImgLogo] ILPos=10 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageWatermark.blend = 0; }, "[ImgWM] ImgWMblend=0 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.textWatermark.blend = 256; }, "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); }, "[ImgWM] ImgWMfilename 为空：需要一张图片"},
+  };
+  EXPECT_EQ(CheckMarkSettings(AllFiveMarks(), all), QString());
+  for (const Case& c : cases) {
+    MarkSettings s = AllFiveMarks();
+    c.change(s);
+    EXPECT_EQ(CheckMarkSettings(s, all), QString::fromUtf8(c.problem));
+    // Read from a file, the same; an unticked mark's values are not looked at.
+    SaveMarkSettings(s, all, ini);
+    QString error;
+    EXPECT_FALSE(ReadMarkSettings(ini, &error)) << c.problem;
+    EXPECT_EQ(error, QString::fromUtf8(c.problem));
+    EXPECT_EQ(CheckMarkSettings(s, {}), QString());
+  }
+}
+
+}  // namespace
+}  // namespace ostrelay

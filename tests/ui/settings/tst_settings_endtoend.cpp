@@ -1,0 +1,231 @@
+// Each mark from start to end: set up through its settings window by clicking, run a batch from
+// the main window, and find the mark in the output pictures.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "app/Windows.h"
+#include "ui/main/MainWindow.h"
+#include "platform/PictureBox.h"
+#include "ui/settings/ImageMarkWindow.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+#include "support/Controls.h"
+
+using namespace ostrelay;
+using namespace ostrelay::test;
+
+namespace {
+
+class NoDesktop : public Desktop {
+ public:
+  void Open(const QUrl&) override {}
+};
+
+const QRgb kGrey = qRgb(128, 128, 128);
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The pixels of `image` inside `area` that satisfy `test`.
+int Count(const QImage& image, QRect area, const std::function<bool(QRgb)>& test) {
+  int n = 0;
+  area &= image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += test(image.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+class SettingsEndToEndTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TempProgramFolder> home_;
+  std::unique_ptr<QTemporaryDir> pictures_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  NoDesktop desktop_;
+  Clock clock_;
+  MarkSettings settings_;
+  RunLog log_;
+  std::unique_ptr<MainWindow> main_;
+
+  // Opens a settings window from its button on the main window.
+  QWidget* OpenFromMain(const char* button, const char* window) {
+    Click(Find<QPushButton>(*main_, button));
+    QWidget* w = main_->Children().Find(QLatin1String(window));
+    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("%s not shown", window);
+    return w;
+  }
+
+  // A mark picture: red with a white square in the middle.
+  QString MarkPicture() {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    for (int y = 5; y < 15; ++y)
+      for (int x = 10; x < 20; ++x) image.setPixel(x, y, qRgb(255, 255, 255));
+    const QString path = pictures_->filePath(QStringLiteral("marks/mark.bmp"));
+    QDir().mkpath(QFileInfo(path).path());
+    image.save(path);
+    return path;
+  }
+
+  // Runs a batch over the folder with BMP output into "temp" and returns the two output pictures.
+  QList<QImage> RunBatch() {
+    ClickMark(Find<QRadioButton>(*main_, "Option2"));
+    Click(Find<QPushButton>(*main_, "Command3"));
+    if (!QTest::qWaitFor([this] { return !main_->IsRunning(); }, 20000)) qWarning("the batch did not end");
+    QList<QImage> out;
+    for (const char* name : {"p0.jpg", "p1.jpg"})
+      out << LoadPicture(pictures_->filePath(QStringLiteral("temp/") + QLatin1String(name)));
+    return out;
+  }
+
+  // Picks the colour of the mask picture's white square with the picker.
+  void PickWhite(QWidget& window) {
+    Click(Find<QPushButton>(window, "Command2"));
+    MaskColourPicker* picker = static_cast<ImageMarkWindow&>(window).Picker();
+    QVERIFY(picker);
+    QTest::mouseClick(Find<QLabel>(*picker, "Picture1"), Qt::LeftButton, {}, QPoint(2 + 15, 2 + 10));
+    QCOMPARE(static_cast<ImageMarkWindow&>(window).MaskColour(), WinColor(0xFFFFFF));
+  }
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<TempProgramFolder>();
+    pictures_ = std::make_unique<QTemporaryDir>();
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    settings_ = MarkSettings();
+    for (int i = 0; i < 2; ++i)
+      SolidImage(kWidth, kHeight, kGrey).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
+    main_ = std::make_unique<MainWindow>(AppServices{settings_, log_, *dialogs_, desktop_, clock_});
+    RegisterAllWindows(*main_);
+    main_->show();
+    main_->SelectFolder(pictures_->path());
+  }
+  void cleanup() { main_.reset(); }
+
+  void advertisingBars() {
+    QWidget* w = OpenFromMain("Command8", "FrmBars");
+    QVERIFY(w);
+    ClickMark(FindIndexed<QCheckBox>(*w, "Check1", 1));  // the top bar only
+    TypeInto(Find<QLineEdit>(*w, "Text1"), QStringLiteral("Ostrelay"));
+    dialogs_->AnswerNextColour(0x0000FF);  // red bars
+    Click(Find<QPushButton>(*w, "Command5"));
+    Click(Find<QPushButton>(*w, "Command1"));
+    QVERIFY(Find<QCheckBox>(*main_, "BarChk")->isChecked());
+    QCOMPARE(settings_.bars.count, int16_t(1));
+
+    for (const QImage& out : RunBatch()) {
+      QVERIFY(!out.isNull());
+      // Outside the picture: the picture grew by the bar, red at the top, grey below it.
+      QCOMPARE(out.width(), kWidth);
+      QVERIFY(out.height() > kHeight);
+      QVERIFY(Near(out.pixel(1, 1), qRgb(255, 0, 0), 8));
+      QVERIFY(Near(out.pixel(kWidth / 2, out.height() - 5), kGrey, 8));
+      // The white text on it.
+      const int bar = out.height() - kHeight;
+      QVERIFY(Count(out, QRect(0, 0, kWidth, bar), [](QRgb c) { return qGreen(c) > 200; }) > 10);
+    }
+  }
+
+  void textLogo() {
+    QWidget* w = OpenFromMain("Command5", "FrmTxtLogo");
+    QVERIFY(w);
+    TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("LOGO"));
+    dialogs_->AnswerNextColour(0x0000FF);
+    Click(Find<QPushButton>(*w, "Command4"));
+    ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 1));  // top left
+    TypeInto(Find<QLineEdit>(*w, "Text3"), QStringLiteral("4"));
+    TypeInto(Find<QLineEdit>(*w, "Text4"), QStringLiteral("4"));
+    Click(Find<QPushButton>(*w, "Command1"));
+    QVERIFY(Find<QCheckBox>(*main_, "TLChk")->isChecked());
+
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    for (const QImage& out : RunBatch()) {
+      QCOMPARE(out.size(), QSize(kWidth, kHeight));
+      QVERIFY(Count(out, QRect(0, 0, kWidth / 2, kHeight / 2), red) > 20);
+      QCOMPARE(Count(out, QRect(0, kHeight / 2, kWidth, kHeight / 2), red), 0);
+    }
+  }
+
+  void imageLogo() {
+    QWidget* w = OpenFromMain("Command4", "FrmImgLogo");
+    QVERIFY(w);
+    dialogs_->AnswerNextOpenFile(MarkPicture());
+    Click(Find<QPushButton>(*w, "Command1"));
+    PickWhite(*w);
+    ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 8));  // bottom right
+    Click(Find<QPushButton>(*w, "Command3"));
+    QVERIFY(Find<QCheckBox>(*main_, "ILChk")->isChecked());
+
+    const auto red = [](QRgb c) { return Near(c, qRgb(255, 0, 0), 8); };
+    for (const QImage& out : RunBatch()) {
+      QCOMPARE(out.size(), QSize(kWidth, kHeight));
+      // The red frame of the mark sits in the bottom-right corner; its white middle lets the
+      // picture through.
+      const QRect corner(kWidth - 40, kHeight - 30, 40, 30);
+      QCOMPARE(Count(out, corner, red), 30 * 20 - 10 * 10);
+      QCOMPARE(Count(out, QRect(0, 0, kWidth, kHeight), red), 30 * 20 - 10 * 10);
+      QCOMPARE(Count(out, corner, [](QRgb c) { return qGreen(c) > 200; }), 0);
+    }
+  }
+
+  void imageWatermark() {
+    QWidget* w = OpenFromMain("Command6", "FrmImgWM");
+    QVERIFY(w);
+    dialogs_->AnswerNextOpenFile(MarkPicture());
+    Click(Find<QPushButton>(*w, "Command1"));
+    PickWhite(*w);
+    ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 9));  // centre
+    TypeInto(Find<QLineEdit>(*w, "Text6"), QStringLiteral("128"));
+    Click(Find<QPushButton>(*w, "Command3"));
+    QVERIFY(Find<QCheckBox>(*main_, "IWMChk")->isChecked());
+    QCOMPARE(settings_.imageWatermark.blend, int16_t(128));
+
+    // Red over grey at 128/255: (255*128 + 128*127 + 127) / 255 = 192, (128*127 + 127) / 255 = 64.
+    const auto blended = [](QRgb c) { return Near(c, qRgb(192, 64, 64), 6); };
+    for (const QImage& out : RunBatch()) {
+      QCOMPARE(out.size(), QSize(kWidth, kHeight));
+      const QRect middle(kWidth / 2 - 25, kHeight / 2 - 20, 50, 40);
+      QCOMPARE(Count(out, middle, blended), 30 * 20 - 10 * 10);
+      QCOMPARE(Count(out, out.rect(), [](QRgb c) { return Near(c, qRgb(255, 0, 0), 8); }), 0);
+      QVERIFY(Near(out.pixel(kWidth / 2, kHeight / 2), kGrey, 8));
+    }
+  }
+
+  void textWatermark() {
+    QWidget* w = OpenFromMain("Command7", "FrmTxtWM");
+    QVERIFY(w);
+    TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("WWW"));
+    dialogs_->AnswerNextColour(0x0000FF);
+    Click(Find<QPushButton>(*w, "Command4"));
+    dialogs_->AnswerNextFont(FontSpec{QStringLiteral("Arial"), 28, true});
+    Click(Find<QPushButton>(*w, "Command3"));
+    ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 9));
+    TypeInto(Find<QLineEdit>(*w, "Text6"), QStringLiteral("128"));
+    Click(Find<QPushButton>(*w, "Command1"));
+    QVERIFY(Find<QCheckBox>(*main_, "TWMChk")->isChecked());
+
+    const auto blended = [](QRgb c) { return Near(c, qRgb(192, 64, 64), 10); };
+    for (const QImage& out : RunBatch()) {
+      QCOMPARE(out.size(), QSize(kWidth, kHeight));
+      QVERIFY(Count(out, QRect(20, 20, kWidth - 40, kHeight - 40), blended) > 30);
+      QCOMPARE(Count(out, out.rect(), [](QRgb c) { return Near(c, qRgb(255, 0, 0), 8); }), 0);
+      QVERIFY(Near(out.pixel(2, 2), kGrey, 8));
+    }
+  }
+};
+
+QTEST_MAIN(SettingsEndToEndTest)
+#include "tst_settings_endtoend.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+
+#include "marking/RunLog.h"
+#include "platform/Dialogs.h"
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QTreeView;
+
+namespace ostrelay {
+
+// "批量JPEG压缩器": converts GIF, BMP and icon files of a folder to JPEG, one or all, into the
+// folder's "jpeg" sub-folder, with the options word the main window had when it opened.
+class ConversionWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  ConversionWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, RunLog& log,
+          QWidget* parent = nullptr);
+
+  int32_t JPEGFlags() const { return jpegFlags_; }
+  QString Folder() const { return folder_; }
+  QStringList Files() const;
+  // The places a user picks a folder from: the home folder and the mounted file systems.
+  static QStringList Drives();
+
+  void SetFolder(const QString& folder);  // Dir1_Change
+  void Command1_Click();                  // "批量压缩"
+  void Command2_Click();                  // "单独压缩"
+
+ private:
+  void Drive1_Change();
+  void Convert(int row, QSet<QString>* written = nullptr);
+
+  int32_t jpegFlags_;
+  QString folder_;
+  Dialogs& dialogs_;
+  RunLog& log_;
+  QComboBox* drive1_;
+  QFileSystemModel* folders_;
+  QTreeView* dir1_;
+  QListWidget* file1_;
+  QLabel* picture1_;
+};
+
+}  // namespace ostrelay

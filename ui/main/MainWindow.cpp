@@ -1,0 +1,601 @@
+#include "ui/main/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ui/Named.h"
+#include "ui/Skin.h"
+#include "jpeg/JpegTables.h"
+#include "platform/FileOps.h"
+#include "platform/ProgramFolder.h"
+#include "ui/shell/QtTray.h"
+
+// The window's pictures live in a static library, whose resources are registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+namespace ostrelay {
+namespace {
+
+// The logo area: 4575 x 3495 twips.
+constexpr int kLogoAreaWidth = 305;
+constexpr int kLogoAreaHeight = 233;
+
+
+
+QToolButton* SmallButton(const char* name, const QString& caption, const QString& tip,
+                         QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setText(caption);
+  b->setToolTip(tip);
+  b->setMinimumWidth(28);
+  return b;
+}
+
+QString StartFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+}  // namespace
+
+QImage MainWindow::DefaultLogo() {
+  static const QImage logo(QStringLiteral(":/ostrelay/logo.jpg"));
+  return logo;
+}
+
+MainWindow::MainWindow(AppServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      labels_(services.dialogs),
+      tray_(new QtTray(QIcon(QStringLiteral(":/ostrelay/ostrelay-48.png")),
+                       [this] { return fileMenu_; }, this)),
+      runDialogs_(services.dialogs, *this),
+      run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
+           services.clock) {
+  InitResources();
+  // Form_Initialize: the options word and the encoder's tables.
+  jpegFlags_ = JpegFlag::kDefault;
+  InitBitTables();
+  InitJpegTables();
+
+  setObjectName(QStringLiteral("FrmMain"));
+  setWindowTitle(QStringLiteral("Ostrelay<奥斯特雷>"));
+  setWindowIcon(QIcon(QStringLiteral(":/ostrelay/ostrelay-128.png")));
+
+  auto* central = new QWidget(this);
+  auto* columns = new QHBoxLayout(central);
+  columns->addWidget(BuildFileArea(), 1);
+  auto* right = new QVBoxLayout;
+  auto* topRow = new QHBoxLayout;
+  topRow->addWidget(BuildMarkOptions());
+  topRow->addWidget(BuildOutputOptions());
+  right->addLayout(topRow);
+  auto* middleRow = new QHBoxLayout;
+  middleRow->addWidget(BuildLabelPanel(), 1);
+  middleRow->addWidget(BuildLogoArea());
+  right->addLayout(middleRow);
+  auto* buttons = new QHBoxLayout;
+  auto* command3 = command3_ = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  auto* command2 = command2_ = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
+  buttons->addStretch();
+  buttons->addWidget(command3);
+  buttons->addWidget(command2);
+  buttons->addWidget(command1);
+  right->addLayout(buttons);
+  columns->addLayout(right);
+  setCentralWidget(central);
+  connect(command3, &QPushButton::clicked, this, &MainWindow::Command3_Click);
+  connect(command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
+  connect(command1, &QPushButton::clicked, this, &MainWindow::EndProgram);
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  status_ = new QLabel(statusBar());
+  status_->setObjectName(QStringLiteral("StatusPanel1"));
+  statusBar()->addWidget(status_, 1);
+  progress_ = new QProgressBar(statusBar());
+  progress_->setObjectName(QStringLiteral("RunProgress"));
+  progress_->setMaximumWidth(240);
+  statusBar()->addPermanentWidget(progress_);
+  stop_ = Named<QPushButton>("CmdStop", QStringLiteral("停止"), statusBar());
+  statusBar()->addPermanentWidget(stop_);
+  connect(stop_, &QPushButton::clicked, this, &MainWindow::StopRun);
+  ShowRunning(false);
+
+  BuildMenus();
+  Form_Load();
+}
+
+MainWindow::~MainWindow() {
+  if (worker_) {
+    // Closed in the middle of a batch: the pictures in progress are written, nothing is said.
+    disconnect(worker_, nullptr, this, nullptr);
+    run_.Stop();
+    WaitForWorker();
+    delete worker_;
+    worker_ = nullptr;
+  }
+  children_.CloseAll();
+}
+
+QWidget* MainWindow::BuildFileArea() {
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  folders_->setRootPath(QDir::rootPath());
+  eTree_ = new QTreeView(splitter);
+  eTree_->setObjectName(QStringLiteral("ETree"));
+  eTree_->setModel(folders_);
+  for (int column = 1; column < folders_->columnCount(); ++column) eTree_->hideColumn(column);
+  eTree_->header()->hide();
+  eTree_->setMinimumWidth(220);
+  connect(eTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { SetFilePath(folders_->filePath(current)); });
+
+  file1_ = new QListWidget(splitter);
+  file1_->setObjectName(QStringLiteral("File1"));
+  file1_->setUniformItemSizes(true);  // thousands of pictures scroll smoothly
+  file1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  upMenu_ = new QMenu(QStringLiteral("Popupmenu"), this);
+  upMenu_->setObjectName(QStringLiteral("UpMenu"));
+  for (int i = 0; i < FileTypes().size(); ++i) {
+    QAction* a = upMenu_->addAction(FileTypes()[i].caption);
+    a->setObjectName(QStringLiteral("Show_JPEG"));
+    a->setProperty("Index", i);
+    connect(a, &QAction::triggered, this, [this, i] { Show_JPEG_Click(i); });
+  }
+  connect(file1_, &QListWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { upMenu_->popup(file1_->viewport()->mapToGlobal(at)); });
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  return splitter;
+}
+
+QWidget* MainWindow::BuildMarkOptions() {
+  auto* frame = new QGroupBox(QStringLiteral("选项"), this);
+  frame->setObjectName(QStringLiteral("Frame3"));
+  auto* grid = new QGridLayout(frame);
+  struct Row {
+    const char* check;
+    QCheckBox** box;
+    const char* button;
+    QString caption;
+    QString window;
+  };
+  const Row rows[] = {
+      {"BarChk", &barChk_, "Command8", QStringLiteral("广告条设置(&C)"), QStringLiteral("FrmBars")},
+      {"TLChk", &tlChk_, "Command5", QStringLiteral("文字LOGO设置(T)"), QStringLiteral("FrmTxtLogo")},
+      {"ILChk", &ilChk_, "Command4", QStringLiteral("图片LOGO设置(&P)"), QStringLiteral("FrmImgLogo")},
+      {"IWMChk", &iwmChk_, "Command6", QStringLiteral("图片水印设置(&W)"), QStringLiteral("FrmImgWM")},
+      {"TWMChk", &twmChk_, "Command7", QStringLiteral("文字水印设置(&M)"), QStringLiteral("FrmTxtWM")},
+  };
+  int r = 0;
+  for (const Row& row : rows) {
+    *row.box = Named<QCheckBox>(row.check, QString(), frame);
+    auto* button = Named<QPushButton>(row.button, row.caption, frame);
+    OpensWindow(button, row.window);
+    grid->addWidget(*row.box, r, 0);
+    grid->addWidget(button, r, 1);
+    ++r;
+  }
+  return frame;
+}
+
+QWidget* MainWindow::BuildOutputOptions() {
+  auto* frame = new QGroupBox(QStringLiteral("输出选项"), this);
+  frame->setObjectName(QStringLiteral("Frame4"));
+  auto* layout = new QVBoxLayout(frame);
+
+  auto* place = new QGroupBox(QStringLiteral("保存位置"), frame);
+  place->setObjectName(QStringLiteral("Frame6"));
+  auto* placeLayout = new QVBoxLayout(place);
+  const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"), QStringLiteral("temp目录下(&T)")};
+  for (int i = 0; i < 2; ++i) {
+    option3_[i] = Indexed<QRadioButton>("Option3", i, placeCaptions[i], place);
+    placeLayout->addWidget(option3_[i]);
+    connect(option3_[i], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
+  }
+  option3_[1]->setChecked(true);
+
+  auto* format = new QGroupBox(QStringLiteral("输出格式"), frame);
+  format->setObjectName(QStringLiteral("Frame5"));
+  auto* formatLayout = new QVBoxLayout(format);
+  option1_ = new QRadioButton(QStringLiteral("JPEG格式"), format);
+  option1_->setObjectName(QStringLiteral("Option1"));
+  option2_ = new QRadioButton(QStringLiteral("BMP格式"), format);
+  option2_->setObjectName(QStringLiteral("Option2"));
+  option1_->setChecked(true);
+  formatLayout->addWidget(option1_);
+  formatLayout->addWidget(option2_);
+
+  layout->addWidget(place);
+  layout->addWidget(format);
+  return frame;
+}
+
+QWidget* MainWindow::BuildLabelPanel() {
+  auto* frame = new QGroupBox(QStringLiteral("标签选项"), this);
+  frame->setObjectName(QStringLiteral("Frame2"));
+  auto* grid = new QGridLayout(frame);
+  list1_ = new QListWidget(frame);
+  list1_->setObjectName(QStringLiteral("List1"));
+  txt1_ = new QLineEdit(frame);
+  txt1_->setObjectName(QStringLiteral("Txt1"));
+  txt2_ = new QLineEdit(frame);
+  txt2_->setObjectName(QStringLiteral("Txt2"));
+  auto* add = SmallButton("CmdLAdd", QStringLiteral("+"), QStringLiteral("添加标签"), frame);
+  auto* del = SmallButton("CmdLDel", QStringLiteral("-"), QStringLiteral("删除标签"), frame);
+  auto* next = SmallButton("CmdLNext", QStringLiteral("↓"), QStringLiteral("下一个"), frame);
+  auto* pre = SmallButton("CmdLPre", QStringLiteral("↑"), QStringLiteral("上一个"), frame);
+  labelChk_ = Named<QCheckBox>("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
+  exifChk_ = Named<QCheckBox>("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
+  labelChk_->setChecked(true);
+  exifChk_->setChecked(true);
+  auto* command10 = Named<QPushButton>("Command10", QStringLiteral("EXIF标签说明"), frame);
+
+  grid->addWidget(list1_, 0, 0, 4, 1);
+  grid->addWidget(new QLabel(QStringLiteral("标签"), frame), 0, 1);
+  grid->addWidget(txt1_, 0, 2, 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral("内容"), frame), 1, 1);
+  grid->addWidget(txt2_, 1, 2, 1, 4);
+  grid->addWidget(add, 2, 2);
+  grid->addWidget(del, 2, 3);
+  grid->addWidget(next, 2, 4);
+  grid->addWidget(pre, 2, 5);
+  grid->addWidget(command10, 3, 2, 1, 4);
+  grid->addWidget(labelChk_, 4, 0, 1, 6);
+  grid->addWidget(exifChk_, 5, 0, 1, 6);
+
+  connect(list1_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { labels_.List1_Click(list1_->row(item)); });
+  connect(txt1_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt1);
+  connect(txt2_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt2);
+  connect(add, &QToolButton::clicked, &labels_, &LabelPanel::CmdLAdd_Click);
+  connect(del, &QToolButton::clicked, &labels_, &LabelPanel::CmdLDel_Click);
+  connect(next, &QToolButton::clicked, &labels_, &LabelPanel::CmdLNext_Click);
+  connect(pre, &QToolButton::clicked, &labels_, &LabelPanel::CmdLPre_Click);
+  connect(command10, &QPushButton::clicked, &labels_, &LabelPanel::Command10_Click);
+  connect(&labels_, &LabelPanel::Changed, this, &MainWindow::ShowLabelPanel);
+  return frame;
+}
+
+QWidget* MainWindow::BuildLogoArea() {
+  auto* frame = new QGroupBox(QStringLiteral("图片LOGO"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  auto* layout = new QVBoxLayout(frame);
+  auto* picbox1 = new QFrame(frame);
+  picbox1->setObjectName(QStringLiteral("Picbox1"));
+  picbox1->setFixedSize(kLogoAreaWidth, kLogoAreaHeight);
+  picLogo_ = new QLabel(picbox1);
+  picLogo_->setObjectName(QStringLiteral("PicLogo"));
+  picLogo_->move(0, 0);
+  layout->addWidget(picbox1);
+  return frame;
+}
+
+QAction* MainWindow::AddMenuEntry(QMenu* menu, const char* name, const QString& caption,
+                               const QKeySequence& key) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(QLatin1String(name));
+  a->setShortcut(key);
+  return a;
+}
+
+void MainWindow::BuildMenus() {
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu_->setObjectName(QStringLiteral("Mnu_File"));
+  connect(AddMenuEntry(fileMenu_, "Mnu_Exit", QStringLiteral("退出(F4)"), Qt::Key_F4),
+          &QAction::triggered, this, &MainWindow::EndProgram);
+
+  struct Entry {
+    const char* name;
+    QString caption;
+    QKeySequence key;
+    QString window;
+  };
+  auto addWindowEntries = [this](QMenu* menu, std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) {
+      OpensWindow(AddMenuEntry(menu, e.name, e.caption, e.key), e.window);
+    }
+  };
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+  tools->setObjectName(QStringLiteral("Mnu_Tool"));
+  addWindowEntries(tools, {
+      {"Mnu_NameChanged", QStringLiteral("文件批量更名(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("FormNameChanged")},
+      {"Mnu_ReSize", QStringLiteral("图片尺寸批量修改(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("FrmResize")},
+      {"Mnu_EXIF", QStringLiteral("EXIF信息查看器(&I)..."), QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("FrmExif")},
+      {"Mnu_JPEGBatch", QStringLiteral("JPEG批量压缩(&B)..."), QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("FrmJPEG")},
+      {"Mnu_t2p", QStringLiteral("Duv2Ivu(&X)..."), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("Form1")},
+  });
+
+  QMenu* setup = menuBar()->addMenu(QStringLiteral("设置(&S)"));
+  setup->setObjectName(QStringLiteral("Mnu_Setup"));
+  addWindowEntries(setup, {
+      {"Mnu_PicLogo", QStringLiteral("图片LOGO设置(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("FrmImgLogo")},
+      {"Mnu_TxtLogo", QStringLiteral("文字LOGO设置(&T)..."), QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("FrmTxtLogo")},
+      {"Mnu_PicWM", QStringLiteral("图片水印设置(&W)..."), QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("FrmImgWM")},
+      {"Mnu_TxtWM", QStringLiteral("文字水印设置(&M)..."), QKeySequence(Qt::CTRL | Qt::Key_M), QStringLiteral("FrmTxtWM")},
+      {"Mnu_PicBar", QStringLiteral("图象条设置(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("FrmBars")},
+  });
+  setup->addSeparator();
+  addWindowEntries(setup, {{"Mnu_JPEG", QStringLiteral("JPEG输出设置(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("DlgOption")}});
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  help->setObjectName(QStringLiteral("Mnu_Hell"));
+  connect(AddMenuEntry(help, "Mnu_Help", QStringLiteral("帮助(&F1)"), Qt::Key_F1), &QAction::triggered,
+          this, [this] {
+            const QString page = FindHelpPage(QCoreApplication::applicationDirPath());
+            if (!page.isEmpty()) services_.desktop.Open(QUrl::fromLocalFile(page));
+          });
+  help->addSeparator();
+  connect(AddMenuEntry(help, "Mnu_HomePage", QStringLiteral("软件主页(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+          &QAction::triggered, this, [this] { services_.desktop.Open(HomePageUrl()); });
+  connect(AddMenuEntry(help, "Mnu_BBS", QStringLiteral("软件论坛(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+          &QAction::triggered, this, [this] { services_.desktop.Open(ForumUrl()); });
+  addWindowEntries(help, {{"Mnu_About", QStringLiteral("关于Ostrelay(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("FrmAbout")}});
+}
+
+void MainWindow::Form_Load() {
+  currentFileType_ = FileTypes()[0].key;
+  filePattern_ = FileTypes()[0].pattern;
+  CreateFolder(WorkFolder());
+  ApplySkin(this);
+  run_.SetDefaultLogo(DefaultLogo());
+  outputPlace_ = 1;
+  ShowMarkHolder();
+  const MarkSigns& signs = services_.settings.signs;
+  barChk_->setChecked(signs.bar == 1);
+  ilChk_->setChecked(signs.imageLogo == 1);
+  tlChk_->setChecked(signs.textLogo == 1);
+  twmChk_->setChecked(signs.textWatermark == 1);
+  iwmChk_->setChecked(signs.imageWatermark == 1);
+  CreateFolder(LabelFolder());
+  labels_.RefreshLabelList();
+  SelectFolder(StartFolder());
+}
+
+QCheckBox* MainWindow::MarkBox(MarkKind mark) const {
+  switch (mark) {
+    case MarkKind::Bar: return barChk_;
+    case MarkKind::TextLogo: return tlChk_;
+    case MarkKind::ImageLogo: return ilChk_;
+    case MarkKind::ImageWatermark: return iwmChk_;
+    case MarkKind::TextWatermark: return twmChk_;
+  }
+  return barChk_;
+}
+
+void MainWindow::SetMarkTicked(MarkKind mark, bool ticked) { MarkBox(mark)->setChecked(ticked); }
+
+bool MainWindow::IsMarkTicked(MarkKind mark) const { return MarkBox(mark)->isChecked(); }
+
+void MainWindow::SelectFolder(const QString& path) {
+  const QModelIndex index = folders_->index(path);
+  if (index.isValid()) {
+    eTree_->setCurrentIndex(index);
+    eTree_->scrollTo(index);
+  }
+  SetFilePath(path);
+}
+
+void MainWindow::SetFilePath(const QString& path) {
+  // A folder that cannot be listed leaves the list as it was.
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isDir() || !info.isReadable()) return;
+  filePath_ = info.absoluteFilePath();
+  RefreshFileList();
+}
+
+void MainWindow::RefreshFileList() {
+  const QStringList names = ListFiles(filePath_, filePattern_);
+  file1_->setUpdatesEnabled(false);
+  file1_->clear();
+  file1_->addItems(names);
+  file1_->setUpdatesEnabled(true);
+}
+
+QStringList MainWindow::FileNames() const {
+  QStringList names;
+  names.reserve(file1_->count());
+  for (int i = 0; i < file1_->count(); ++i) names << file1_->item(i)->text();
+  return names;
+}
+
+void MainWindow::Show_JPEG_Click(int index) {
+  if (index < 0 || index >= FileTypes().size()) return;
+  filePattern_ = FileTypes()[index].pattern;
+  currentFileType_ = FileTypes()[index].key;
+  RefreshFileList();
+}
+
+void MainWindow::Option3_Click(int index) { outputPlace_ = static_cast<int16_t>(index); }
+
+RunInputs MainWindow::CurrentRunInputs() const {
+  RunInputs in;
+  in.checks = {barChk_->isChecked(), tlChk_->isChecked(), ilChk_->isChecked(),
+               iwmChk_->isChecked(), twmChk_->isChecked()};
+  in.pictures = {filePath_, FileNames()};
+  in.output.format = option2_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
+  in.output.place = outputPlace_;
+  in.output.jpegFlags = jpegFlags_;
+  in.labels = {labelChk_->isChecked(), exifChk_->isChecked()};
+  return in;
+}
+
+void MainWindow::Command3_Click() {
+  if (IsRunning()) return;
+  RunInputs in = CurrentRunInputs();
+  if (!MarksCanBeDrawn(in.checks)) return;
+  // Over the sources the pictures are replaced: asked once, before anything is written.
+  if (in.output.place == 0 &&
+      services_.dialogs.Message(QStringLiteral("将覆盖原文件，是否继续？"), ApplicationTitle(),
+                                MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+    return;
+  // The label panel belongs to this thread: its labels are read here, once.
+  if (in.labels.custom) in.customLabels = TakeCustomLabels(labels_);
+  batch_ = run_.BeginBatch(in);
+  ShowRunning(true);
+  worker_ = QThread::create([this] { run_.WorkBatch(*batch_); });
+  connect(worker_, &QThread::finished, this, &MainWindow::FinishBatch);
+  worker_->start();
+}
+
+bool MainWindow::MarksCanBeDrawn(const MarkChecks& checks) {
+  const QString problem = CheckMarkSettings(services_.settings, checks);
+  if (problem.isEmpty()) return true;
+  // Nothing runs: a mark that cannot be drawn would be dropped from every picture unsaid.
+  services_.dialogs.Message(problem, ApplicationTitle(), MessageIcon::Warning);
+  return false;
+}
+
+void MainWindow::StopRun() {
+  if (!IsRunning()) return;
+  run_.Stop();
+  stop_->setEnabled(false);
+}
+
+void MainWindow::FinishBatch() {
+  if (!worker_) return;
+  worker_->wait();
+  worker_->deleteLater();
+  worker_ = nullptr;
+  ShowRunning(false);
+  run_.EndBatch(*batch_);
+  batch_.reset();
+  ShowMarkHolder();
+  RefreshFileList();
+  Q_EMIT RunFinished();
+  if (closeAfterRun_) EndProgram();
+}
+
+void MainWindow::ShowRunning(bool running) {
+  command3_->setEnabled(!running);
+  command2_->setEnabled(!running);
+  progress_->setVisible(running);
+  progress_->setRange(0, 0);  // busy until the first picture is done
+  stop_->setVisible(running);
+  stop_->setEnabled(running);
+}
+
+void MainWindow::WaitForWorker() {
+  while (worker_ && !worker_->wait(QDeadlineTimer(20)))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void MainWindow::Command2_Click() {
+  if (IsRunning()) return;
+  const RunInputs in = CurrentRunInputs();
+  if (!MarksCanBeDrawn(in.checks)) return;
+  run_.RunSingle(in);
+  ShowMarkHolder();
+  RefreshFileList();
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, text] { ShowStatus(text); }, Qt::QueuedConnection);
+    return;
+  }
+  status_->setText(text);
+}
+
+void MainWindow::ShowProgress(int finished, int count) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, finished, count] { ShowProgress(finished, count); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  progress_->setRange(0, count);
+  progress_->setValue(finished);
+}
+
+void MainWindow::HideMainWindow() { hide(); }
+
+void MainWindow::ShowMainWindow() { show(); }
+
+void MainWindow::ShowLabelPanel() {
+  const QStringList& entries = labels_.Entries();
+  QStringList shown;
+  for (int i = 0; i < list1_->count(); ++i) shown << list1_->item(i)->text();
+  if (shown != entries) {
+    list1_->clear();
+    list1_->addItems(entries);
+  }
+  const QSignalBlocker block(list1_);
+  list1_->setCurrentRow(labels_.SelectedIndex());
+  if (txt1_->text() != labels_.Txt1()) txt1_->setText(labels_.Txt1());
+  if (txt2_->text() != labels_.Txt2()) txt2_->setText(labels_.Txt2());
+}
+
+void MainWindow::ShowMarkHolder() {
+  const QImage& picture = run_.Context().markHolder.Image();
+  picLogo_->setPixmap(QPixmap::fromImage(picture));
+  picLogo_->resize(picture.size());
+}
+
+void MainWindow::OpensWindow(QObject* control, const QString& name) {
+  windowControls_.emplace(name, control);
+  auto open = [this, name] { OpenChild(name); };
+  if (auto* action = qobject_cast<QAction*>(control)) {
+    connect(action, &QAction::triggered, this, open);
+    action->setEnabled(false);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    connect(button, &QAbstractButton::clicked, this, open);
+    button->setEnabled(false);
+  }
+}
+
+void MainWindow::RegisterWindow(const QString& name, const QString& group,
+                             ChildWindows::Factory factory) {
+  children_.Register(name, group, std::move(factory));
+  const auto [first, last] = windowControls_.equal_range(name);
+  for (auto it = first; it != last; ++it) {
+    if (auto* action = qobject_cast<QAction*>(it->second)) action->setEnabled(true);
+    if (auto* button = qobject_cast<QAbstractButton*>(it->second)) button->setEnabled(true);
+  }
+}
+
+void MainWindow::OpenChild(const QString& name) { children_.Show(name); }
+
+void MainWindow::EndProgram() {
+  children_.CloseAll();
+  QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (IsRunning()) {
+    // The pictures in progress are finished and written first; the program ends after them.
+    closeAfterRun_ = true;
+    StopRun();
+    event->ignore();
+    return;
+  }
+  EndProgram();
+  event->accept();
+}
+
+}  // namespace ostrelay

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+#include "ui/AppServices.h"
+#include "ui/main/ChildWindows.h"
+#include "marking/MarkingRun.h"
+#include "platform/ThreadedDialogs.h"
+#include "labels/LabelPanel.h"
+
+class QAction;
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QThread;
+class QTreeView;
+
+namespace ostrelay {
+
+class QtTray;
+
+// The five marks, in the order of the main window's check boxes.
+enum class MarkKind { Bar, TextLogo, ImageLogo, ImageWatermark, TextWatermark };
+
+// The main window the user works in: the folder tree and the file list choose the pictures, the
+// five mark check boxes and their settings buttons, the label panel, the output options, the two
+// run buttons, the status bar and the menus that open every other window.
+class MainWindow : public QMainWindow, private RunView {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(AppServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The JPEG options word of every JPEG writer; JpegFlag::kDefault from the start.
+  int32_t JPEGFlags() const { return jpegFlags_; }
+  void SetJPEGFlags(int32_t flags) { jpegFlags_ = flags; }
+
+  // "jpg", "bmp", "gif" or "allpic": the file type last chosen for the file list.
+  const QString& CurrentFileType() const { return currentFileType_; }
+  // The folder the file list shows (the folder tree's selection).
+  const QString& FilePath() const { return filePath_; }
+  QStringList FileNames() const;
+
+  // Selects a folder in the folder tree, as a click does.
+  void SelectFolder(const QString& path);
+
+  // Ticks or unticks a mark's check box (a settings window's OK ticks its mark).
+  void SetMarkTicked(MarkKind mark, bool ticked);
+  bool IsMarkTicked(MarkKind mark) const;
+
+  // What a run reads from the window.
+  RunInputs CurrentRunInputs() const;
+
+  // Makes a window available to its menu entry and button; until then they are disabled.
+  // `group` is "settings" for the five mark settings windows and "tools" for the four tools:
+  // one window of a group is open at a time.
+  void RegisterWindow(const QString& name, const QString& group, ChildWindows::Factory factory);
+  ChildWindows& Children() { return children_; }
+  AppServices& Services() { return services_; }
+  LabelPanel& Labels() { return labels_; }
+  MarkingRun& Run() { return run_; }
+
+  // The picture the logo area shows outside runs.
+  static QImage DefaultLogo();
+
+  // Handlers, named after their controls.
+  void Show_JPEG_Click(int index);
+  void Command3_Click();  // "批量添加标记(&B)": starts the batch on a worker thread
+  void Command2_Click();  // "单独添加标记(&A)"
+  void Option3_Click(int index);
+  void StopRun();         // "停止"
+
+  // A batch is being marked; the window stays alive meanwhile.
+  bool IsRunning() const { return worker_ != nullptr; }
+
+ Q_SIGNALS:
+  // A batch ended and its closing message was shown.
+  void RunFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // RunView
+  void ShowStatus(const QString& text) override;
+  void ShowProgress(int finished, int count) override;
+  void HideMainWindow() override;
+  void ShowMainWindow() override;
+
+  void Form_Load();
+  QCheckBox* MarkBox(MarkKind mark) const;
+  void BuildMenus();
+  QWidget* BuildFileArea();
+  QWidget* BuildMarkOptions();
+  QWidget* BuildOutputOptions();
+  QWidget* BuildLabelPanel();
+  QWidget* BuildLogoArea();
+  void SetFilePath(const QString& path);
+  void RefreshFileList();
+  void ShowLabelPanel();
+  void ShowMarkHolder();
+  void OpenChild(const QString& name);
+  void EndProgram();
+  void FinishBatch();
+  // False, with a message naming the setting, when a ticked mark's settings cannot be drawn.
+  bool MarksCanBeDrawn(const MarkChecks& checks);
+  void ShowRunning(bool running);
+  // Waits for the worker to end while the window's thread still answers its dialogs.
+  void WaitForWorker();
+  QAction* AddMenuEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key);
+  // A menu entry or button that opens the window `name`.
+  void OpensWindow(QObject* control, const QString& name);
+
+  AppServices services_;
+  int32_t jpegFlags_ = JpegFlag::kDefault;
+  QString currentFileType_;
+  QString filePath_;
+  QString filePattern_;
+  LabelPanel labels_;
+  QtTray* tray_ = nullptr;
+  ThreadedDialogs runDialogs_;  // the run's messages, from whichever thread works it
+  MarkingRun run_;
+  std::unique_ptr<MarkingRun::Batch> batch_;
+  QThread* worker_ = nullptr;
+  bool closeAfterRun_ = false;
+  ChildWindows children_;
+  std::multimap<QString, QPointer<QObject>> windowControls_;
+
+  QTreeView* eTree_ = nullptr;
+  QFileSystemModel* folders_ = nullptr;
+  QListWidget* file1_ = nullptr;
+  QMenu* upMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QCheckBox* barChk_ = nullptr;
+  QCheckBox* tlChk_ = nullptr;
+  QCheckBox* ilChk_ = nullptr;
+  QCheckBox* iwmChk_ = nullptr;
+  QCheckBox* twmChk_ = nullptr;
+  QRadioButton* option3_[2] = {nullptr, nullptr};
+  QRadioButton* option1_ = nullptr;
+  QRadioButton* option2_ = nullptr;
+  QListWidget* list1_ = nullptr;
+  QLineEdit* txt1_ = nullptr;
+  QLineEdit* txt2_ = nullptr;
+  QCheckBox* labelChk_ = nullptr;
+  QCheckBox* exifChk_ = nullptr;
+  QLabel* picLogo_ = nullptr;
+  QLabel* status_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  int16_t outputPlace_ = 1;
+};
+
+}  // namespace ostrelay
