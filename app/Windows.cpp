@@ -43,15 +43,14 @@ void RegisterAllWindows(MainWindow& main) {
     return new ResizeWindow(main.JPEGFlags(), main.FilePath(), services.dialogs, &main);
   });
   main.RegisterWindow(QStringLiteral("FormNameChanged"), tools, [&main, &services] {
-    return new RenameWindow(main.CurrentFileType(), main.FilePath(), services.dialogs,
-                            services.runLog, services.clock,
-                            [&main] { main.SelectFolder(main.FilePath()); }, &main);
+    return new RenameWindow(
+        main.CurrentFileType(), main.FilePath(), services.dialogs, services.runLog, services.clock,
+        [&main] { main.SelectFolder(main.FilePath()); }, &main);
   });
   main.RegisterWindow(QStringLiteral("Form1"), QString(), [&main, &services] {
     return new TextPagesWindow(main.JPEGFlags(), services.dialogs, &main);
   });
-  main.RegisterWindow(QStringLiteral("FrmAbout"), QString(),
-                      [&main, &services] {
+  main.RegisterWindow(QStringLiteral("FrmAbout"), QString(), [&main, &services] {
     return new AboutWindow(services.runLog, services.dialogs, services.clock, &main);
   });
   main.RegisterWindow(QStringLiteral("DlgOption"), QString(), [&main] {
@@ -59,8 +58,8 @@ void RegisterAllWindows(MainWindow& main) {
                                  [&main](int32_t flags) { main.SetJPEGFlags(flags); }, &main);
   });
   main.RegisterWindow(QStringLiteral("FrmJPEG"), tools, [&main, &services] {
-    return new ConversionWindow(main.JPEGFlags(), main.FilePath(), services.dialogs, services.runLog,
-                                &main);
+    return new ConversionWindow(main.JPEGFlags(), main.FilePath(), services.dialogs,
+                                services.runLog, &main);
   });
   main.RegisterWindow(QStringLiteral("FrmExif"), tools, [&main, &services] {
     return new ExifWindow(main.FilePath(), services.dialogs, &main);

@@ -12,9 +12,10 @@
 int main(int argc, char** argv) {
   using namespace ostrelay;
   if (!HasDisplay()) {
-    std::fputs("ostrelay: no display found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a "
-               "desktop session, or under a virtual display with: xvfb-run -a ./scripts/run\n",
-               stderr);
+    std::fputs(
+        "ostrelay: no display found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a "
+        "desktop session, or under a virtual display with: xvfb-run -a ./scripts/run\n",
+        stderr);
     return 2;
   }
   PrepareProcess(argv[0]);

@@ -99,11 +99,13 @@ int main(int argc, char** argv) {
   // One decode each first, so that neither pays for loading a plugin or the first page faults;
   // then the two in turns, so that both meet the same load of the machine.
   TimeOnce(file, ReadWithQt, qt, &byQt);
-  TimeOnce(file, [](const QByteArray& f) { return ostrelay::DecodePicture(f); }, turbo, &byTurbo);
+  TimeOnce(
+      file, [](const QByteArray& f) { return ostrelay::DecodePicture(f); }, turbo, &byTurbo);
   qt = turbo = Times();
   for (int i = 0; i < runs; ++i) {
     TimeOnce(file, ReadWithQt, qt, &byQt);
-    TimeOnce(file, [](const QByteArray& f) { return ostrelay::DecodePicture(f); }, turbo, &byTurbo);
+    TimeOnce(
+        file, [](const QByteArray& f) { return ostrelay::DecodePicture(f); }, turbo, &byTurbo);
   }
   const double megapixels = byQt.width() * static_cast<double>(byQt.height()) / 1e6;
 

@@ -11,15 +11,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <cmath>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
 
-#include "marking/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/MarkingRun.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
@@ -54,7 +54,9 @@ QImage PhotoLike(int width, int height, uint32_t seed) {
   return image;
 }
 
-double Seconds(std::chrono::nanoseconds t) { return std::chrono::duration<double>(t).count(); }
+double Seconds(std::chrono::nanoseconds t) {
+  return std::chrono::duration<double>(t).count();
+}
 
 template <typename F>
 double TimeOnce(F&& f) {
@@ -154,9 +156,10 @@ int main(int argc, char** argv) {
   in.jobs = argc > 3 ? std::atoi(argv[3]) : 1;
 
   const double total = TimeOnce([&] { run.RunBatch(in); });
-  std::printf("\nmarked %d pictures in %.2f s: %.2f pictures/s, %.0f ms a picture (%d saved, %d failed)\n",
-              count, total, count / total, total * 1000 / count, run.Output().DoneCount,
-              run.Output().FailCount);
+  std::printf(
+      "\nmarked %d pictures in %.2f s: %.2f pictures/s, %.0f ms a picture (%d saved, %d failed)\n",
+      count, total, count / total, total * 1000 / count, run.Output().DoneCount,
+      run.Output().FailCount);
   std::printf("\ntime per picture by step (%d job%s):\n", in.jobs, in.jobs == 1 ? "" : "s");
   for (const auto& [step, seconds] : steps)
     std::printf("  %-16s %7.1f ms  %5.1f %%\n", step.c_str(), seconds * 1000 / count,

@@ -47,7 +47,8 @@ QImage PhotoLike(int width, int height, uint32_t seed) {
         g = int(160 + 60 * fy);
         b = int(235 - 30 * fx);
       }
-      row[x] = qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255), std::clamp(b + noise, 0, 255));
+      row[x] = qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
+                    std::clamp(b + noise, 0, 255));
     }
   }
   return image;
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
   const int quality = ArgValue(args, QStringLiteral("--quality"), 90);
   QTemporaryDir temp;
   const qsizetype folderArg = args.indexOf(QStringLiteral("--folder"));
-  const QString folder = folderArg >= 0 && folderArg + 1 < args.size() ? args[folderArg + 1] : temp.path();
+  const QString folder =
+      folderArg >= 0 && folderArg + 1 < args.size() ? args[folderArg + 1] : temp.path();
   QDir().mkpath(folder);
 
   // A few different pictures, so that the batch does not see one file a hundred times.
@@ -96,14 +98,16 @@ int main(int argc, char** argv) {
   }
   for (const QString& s : sources) QFile::remove(s);
 
-  const ostrelay::ResizeTarget target{.mode = ostrelay::ResizeMode::FileSize, .kilobytes = targetKb};
+  const ostrelay::ResizeTarget target{.mode = ostrelay::ResizeMode::FileSize,
+                                      .kilobytes = targetKb};
   std::map<int, int> roundsSeen;
   std::map<ostrelay::ResizeOutcome, int> outcomes;
   int64_t endBytes = 0;
   int totalRounds = 0;
   const auto start = SteadyClock::now();
   for (const QString& file : files) {
-    const ostrelay::ResizeResult r = ostrelay::ResizePicture(file, target, ostrelay::JpegFlag::kDefault);
+    const ostrelay::ResizeResult r =
+        ostrelay::ResizePicture(file, target, ostrelay::JpegFlag::kDefault);
     ++roundsSeen[r.rounds];
     ++outcomes[r.outcome];
     totalRounds += r.rounds;
@@ -112,12 +116,14 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
 
   std::printf("%d pictures of %dx%d (%.0f MP), %.2f MB on average, to %d K with JPEGFlags 818\n",
-              count, width, height, width * double(height) / 1e6, startBytes / 1048576.0 / count, targetKb);
+              count, width, height, width * double(height) / 1e6, startBytes / 1048576.0 / count,
+              targetKb);
   std::printf("batch: %.2f s, %.3f s a picture, %.2f rounds a picture on average\n", seconds,
               seconds / count, double(totalRounds) / count);
   for (const auto& [rounds, n] : roundsSeen) std::printf("  %d round(s): %d pictures\n", rounds, n);
-  std::printf("within the target: %d of %d; average result %.1f K\n",
-              outcomes[ostrelay::ResizeOutcome::Resized] + outcomes[ostrelay::ResizeOutcome::LeftAlone],
-              count, endBytes / 1024.0 / count);
+  std::printf(
+      "within the target: %d of %d; average result %.1f K\n",
+      outcomes[ostrelay::ResizeOutcome::Resized] + outcomes[ostrelay::ResizeOutcome::LeftAlone],
+      count, endBytes / 1024.0 / count);
   return 0;
 }

@@ -7,8 +7,8 @@
 namespace ostrelay {
 
 void AddJpegOptions(QCommandLineParser& parser) {
-  parser.addOption({QStringLiteral("quality"), QStringLiteral("JPEG quality, 0 to 100."),
-                    QStringLiteral("N")});
+  parser.addOption(
+      {QStringLiteral("quality"), QStringLiteral("JPEG quality, 0 to 100."), QStringLiteral("N")});
   parser.addOption({QStringLiteral("sampling"),
                     QStringLiteral("Chroma sampling: 2x2 (default), 2x1, 1x2 or 1x1."),
                     QStringLiteral("HxV")});
@@ -27,7 +27,8 @@ std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t d
   if (parser.isSet(QStringLiteral("flags"))) {
     flags = parser.value(QStringLiteral("flags")).toInt(&ok, 0);
     if (!ok) {
-      *error = QStringLiteral("--flags takes a number, not \"%1\"").arg(parser.value(QStringLiteral("flags")));
+      *error = QStringLiteral("--flags takes a number, not \"%1\"")
+                   .arg(parser.value(QStringLiteral("flags")));
       return std::nullopt;
     }
   }
@@ -43,10 +44,14 @@ std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t d
   if (parser.isSet(QStringLiteral("sampling"))) {
     const QString s = parser.value(QStringLiteral("sampling"));
     int32_t bits = -1;
-    if (s == QLatin1String("2x2")) bits = 0x300;
-    else if (s == QLatin1String("2x1")) bits = 0x100;
-    else if (s == QLatin1String("1x2")) bits = 0x200;
-    else if (s == QLatin1String("1x1")) bits = 0;
+    if (s == QLatin1String("2x2"))
+      bits = 0x300;
+    else if (s == QLatin1String("2x1"))
+      bits = 0x100;
+    else if (s == QLatin1String("1x2"))
+      bits = 0x200;
+    else if (s == QLatin1String("1x1"))
+      bits = 0;
     if (bits < 0) {
       *error = QStringLiteral("--sampling takes 2x2, 2x1, 1x2 or 1x1, not \"%1\"").arg(s);
       return std::nullopt;
@@ -57,8 +62,12 @@ std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t d
   return flags;
 }
 
-void PrintOut(const QString& line) { PrintLine(stdout, line); }
+void PrintOut(const QString& line) {
+  PrintLine(stdout, line);
+}
 
-void PrintErr(const QString& line) { PrintLine(stderr, line); }
+void PrintErr(const QString& line) {
+  PrintLine(stderr, line);
+}
 
 }  // namespace ostrelay

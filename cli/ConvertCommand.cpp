@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "marking/RunLog.h"
-#include "tools/JpegConversion.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/RunLog.h"
 #include "platform/ConsoleDialogs.h"
+#include "tools/JpegConversion.h"
 
 namespace ostrelay {
 namespace {
@@ -138,7 +138,8 @@ int RunConvertCommand(const QStringList& args, QIODevice& out, QIODevice& err, D
     // Paths are made absolute so that a bare file name converts into ./jpeg.
     const QString path = QFileInfo(file).absoluteFilePath();
     RunLog log;
-    const ConversionResult result = ConvertToJpeg(path, options->flags, dialogs, log, nullptr, &written);
+    const ConversionResult result =
+        ConvertToJpeg(path, options->flags, dialogs, log, nullptr, &written);
     out.write(QString(log.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
     if (result == ConversionResult::Unreadable)
       err.write(QStringLiteral("ostrelay-cli convert: \"%1\" cannot be read as a picture\n")

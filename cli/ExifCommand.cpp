@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "exif/ExifViewerText.h"
-#include "platform/ConsoleDialogs.h"
 #include "labels/Labels.h"
+#include "platform/ConsoleDialogs.h"
 
 namespace ostrelay {
 namespace {

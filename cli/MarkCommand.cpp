@@ -81,13 +81,15 @@ int RunMarkCommand(const QStringList& args) {
   parser.addOption({QStringLiteral("jobs"),
                     QStringLiteral("Pictures marked at once (default: one per processor core)."),
                     QStringLiteral("N")});
-  parser.addOption({QStringLiteral("settings"),
-                    QStringLiteral("The settings file (default: Ostrel.ini of the program folder)."),
-                    QStringLiteral("FILE")});
+  parser.addOption(
+      {QStringLiteral("settings"),
+       QStringLiteral("The settings file (default: Ostrel.ini of the program folder)."),
+       QStringLiteral("FILE")});
   parser.addOption({QStringLiteral("type"),
                     QStringLiteral("The pictures to mark: jpg (default), bmp, gif or allpic."),
                     QStringLiteral("TYPE")});
-  parser.addOption({QStringLiteral("format"), QStringLiteral("Output format: jpeg (default) or bmp."),
+  parser.addOption({QStringLiteral("format"),
+                    QStringLiteral("Output format: jpeg (default) or bmp."),
                     QStringLiteral("FORMAT")});
   parser.addOption({QStringLiteral("place"),
                     QStringLiteral("Output place: temp (default, the folder's \"temp\" "
@@ -106,7 +108,8 @@ int RunMarkCommand(const QStringList& args) {
   }
   const bool fromList = parser.isSet(QStringLiteral("files-from"));
   if (parser.positionalArguments().size() != (fromList ? 0 : 1))
-    return Fail(QStringLiteral("give one FOLDER of pictures or --files-from FILE; see ostrelay-cli mark --help"));
+    return Fail(QStringLiteral(
+        "give one FOLDER of pictures or --files-from FILE; see ostrelay-cli mark --help"));
 
   RunInputs inputs;
   const QString type = parser.value(QStringLiteral("type"));
@@ -115,11 +118,13 @@ int RunMarkCommand(const QStringList& args) {
     fileType = nullptr;
     for (const FileType& t : FileTypes())
       if (t.key == type) fileType = &t;
-    if (!fileType) return Fail(QStringLiteral("--type takes jpg, bmp, gif or allpic, not \"%1\"").arg(type));
+    if (!fileType)
+      return Fail(QStringLiteral("--type takes jpg, bmp, gif or allpic, not \"%1\"").arg(type));
   }
   if (fromList) {
     QString error;
-    const std::optional<QStringList> paths = ReadPictureList(parser.value(QStringLiteral("files-from")), &error);
+    const std::optional<QStringList> paths =
+        ReadPictureList(parser.value(QStringLiteral("files-from")), &error);
     if (!paths) return Fail(error);
     inputs.pictures.names = *paths;  // full paths, with no folder of their own
   } else {
@@ -131,15 +136,18 @@ int RunMarkCommand(const QStringList& args) {
     bool ok = false;
     inputs.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
     if (!ok || inputs.jobs < 1)
-      return Fail(QStringLiteral("--jobs takes a number of 1 or more, not \"%1\"").arg(parser.value(QStringLiteral("jobs"))));
+      return Fail(QStringLiteral("--jobs takes a number of 1 or more, not \"%1\"")
+                      .arg(parser.value(QStringLiteral("jobs"))));
   }
 
   const QString format = parser.value(QStringLiteral("format"));
-  if (format == QLatin1String("bmp")) inputs.output.format = OutputFormat::Bmp;
+  if (format == QLatin1String("bmp"))
+    inputs.output.format = OutputFormat::Bmp;
   else if (!format.isEmpty() && format != QLatin1String("jpeg"))
     return Fail(QStringLiteral("--format takes jpeg or bmp, not \"%1\"").arg(format));
   const QString place = parser.value(QStringLiteral("place"));
-  if (place == QLatin1String("source")) inputs.output.place = 0;
+  if (place == QLatin1String("source"))
+    inputs.output.place = 0;
   else if (!place.isEmpty() && place != QLatin1String("temp"))
     return Fail(QStringLiteral("--place takes temp or source, not \"%1\"").arg(place));
   QString error;

@@ -3,12 +3,12 @@
 #include <QRandomGenerator>
 
 #include "cli/CliOptions.h"
+#include "cli/ToolCommands.h"
 #include "marking/PictureList.h"
 #include "marking/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleDialogs.h"
 #include "tools/BatchRename.h"
-#include "cli/ToolCommands.h"
 
 namespace ostrelay {
 namespace {
@@ -35,14 +35,19 @@ int RunRenameCommand(const QStringList& args) {
                     QStringLiteral("The files to rename and the new extension: jpg (default; "
                                    ".jpg .jpeg .jpe .jfif), bmp (.bmp .dib) or gif."),
                     QStringLiteral("TYPE")});
-  parser.addOption({QStringLiteral("prefix"), QStringLiteral("Text before the number."), QStringLiteral("TEXT")});
+  parser.addOption({QStringLiteral("prefix"), QStringLiteral("Text before the number."),
+                    QStringLiteral("TEXT")});
   parser.addOption({QStringLiteral("type-prefix"),
                     QStringLiteral("Use the last three letters of the type's pattern as the prefix "
                                    "(\"fif\" for jpg), as \"文件类型做前缀\" does.")});
-  parser.addOption({QStringLiteral("random"), QStringLiteral("Add four random lower-case letters after the number.")});
-  parser.addOption({QStringLiteral("keep-name"), QStringLiteral("Keep the old name (with its extension) after the number and \"_\".")});
+  parser.addOption({QStringLiteral("random"),
+                    QStringLiteral("Add four random lower-case letters after the number.")});
+  parser.addOption(
+      {QStringLiteral("keep-name"),
+       QStringLiteral("Keep the old name (with its extension) after the number and \"_\".")});
 
-  if (!parser.parse(QStringList{QStringLiteral("ostrelay-cli rename")} + args)) return Fail(parser.errorText());
+  if (!parser.parse(QStringList{QStringLiteral("ostrelay-cli rename")} + args))
+    return Fail(parser.errorText());
   if (parser.isSet(QStringLiteral("help"))) {
     PrintOut(parser.helpText().replace(QStringLiteral("ostrelay-cli rename [options]"),
                                        QStringLiteral("ostrelay-cli rename [options] FOLDER")));
@@ -64,8 +69,9 @@ int RunRenameCommand(const QStringList& args) {
     return Fail(QStringLiteral("--prefix and --type-prefix exclude each other"));
 
   RenameOptions options;
-  options.prefix = parser.isSet(QStringLiteral("type-prefix")) ? TypePrefix(fileType->pattern)
-                                                               : parser.value(QStringLiteral("prefix"));
+  options.prefix = parser.isSet(QStringLiteral("type-prefix"))
+                       ? TypePrefix(fileType->pattern)
+                       : parser.value(QStringLiteral("prefix"));
   options.randomLetters = parser.isSet(QStringLiteral("random"));
   options.keepOldName = parser.isSet(QStringLiteral("keep-name"));
   options.extension = fileType->key;

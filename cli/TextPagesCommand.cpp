@@ -2,13 +2,13 @@
 #include <QFileInfo>
 
 #include "cli/CliOptions.h"
+#include "cli/ToolCommands.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/FileOps.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "tools/TextPages.h"
-#include "cli/ToolCommands.h"
 
 namespace ostrelay {
 namespace {
@@ -31,15 +31,21 @@ int RunT2pCommand(const QStringList& args) {
       "be saved, 2 for a usage error."));
   parser.addHelpOption();
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The text file."));
-  parser.addOption({QStringLiteral("lines"), QStringLiteral("Lines per page, 1 to 3000 (default 13)."), QStringLiteral("N")});
+  parser.addOption({QStringLiteral("lines"),
+                    QStringLiteral("Lines per page, 1 to 3000 (default 13)."),
+                    QStringLiteral("N")});
   parser.addOption({QStringLiteral("name"),
                     QStringLiteral("The document name, the pages' folder under t2p (default: "
                                    "FILE's name without its last four characters)."),
                     QStringLiteral("NAME")});
-  parser.addOption({QStringLiteral("background"), QStringLiteral("A picture drawn under the text of every page, at its top-left corner."), QStringLiteral("FILE")});
+  parser.addOption(
+      {QStringLiteral("background"),
+       QStringLiteral("A picture drawn under the text of every page, at its top-left corner."),
+       QStringLiteral("FILE")});
   AddJpegOptions(parser);
 
-  if (!parser.parse(QStringList{QStringLiteral("ostrelay-cli t2p")} + args)) return Fail(parser.errorText());
+  if (!parser.parse(QStringList{QStringLiteral("ostrelay-cli t2p")} + args))
+    return Fail(parser.errorText());
   if (parser.isSet(QStringLiteral("help"))) {
     PrintOut(parser.helpText().replace(QStringLiteral("ostrelay-cli t2p [options]"),
                                        QStringLiteral("ostrelay-cli t2p [options] FILE")));
@@ -59,15 +65,18 @@ int RunT2pCommand(const QStringList& args) {
                       .arg(parser.value(QStringLiteral("lines"))));
     layout.linesPerPage = lines;
   }
-  const QString name = parser.isSet(QStringLiteral("name")) ? parser.value(QStringLiteral("name"))
-                                                            : DocumentNameOf(QFileInfo(file).fileName());
+  const QString name = parser.isSet(QStringLiteral("name"))
+                           ? parser.value(QStringLiteral("name"))
+                           : DocumentNameOf(QFileInfo(file).fileName());
   if (!IsUsableDocumentName(name))
-    return Fail(QStringLiteral("\"%1\" cannot name a folder: ").arg(name) + TextPagesText::BadDocumentName());
+    return Fail(QStringLiteral("\"%1\" cannot name a folder: ").arg(name) +
+                TextPagesText::BadDocumentName());
   QImage background;
   if (parser.isSet(QStringLiteral("background"))) {
     background = LoadPicture(parser.value(QStringLiteral("background")));
     if (background.isNull())
-      return Fail(QStringLiteral("the background \"%1\" cannot be loaded").arg(parser.value(QStringLiteral("background"))));
+      return Fail(QStringLiteral("the background \"%1\" cannot be loaded")
+                      .arg(parser.value(QStringLiteral("background"))));
   }
   QString error;
   const std::optional<int32_t> flags = JpegFlagsFrom(parser, JpegFlag::kDefault, &error);
@@ -85,7 +94,8 @@ int RunT2pCommand(const QStringList& args) {
   const RenderResult r = RenderPages(BoxLines(*text), layout, background, folder, *flags, [&](int) {
     dialogs.Message(TextPagesText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
   });
-  PrintOut(QStringLiteral("%1 lines on %2 pages in %3").arg(r.linesDrawn).arg(r.pagesSaved).arg(folder));
+  PrintOut(
+      QStringLiteral("%1 lines on %2 pages in %3").arg(r.linesDrawn).arg(r.pagesSaved).arg(folder));
   return r.pagesFailed == 0 ? 0 : 1;
 }
 

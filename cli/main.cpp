@@ -1,19 +1,18 @@
 // ostrelay-cli: the program's work without windows, for users who automate.
 
 #include <QGuiApplication>
-
-#include "platform/Terminal.h"
 #include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <span>
 
-#include "cli/MarkCommand.h"
-#include "platform/Startup.h"
-#include "cli/ExifCommand.h"
 #include "cli/ConvertCommand.h"
-#include "platform/ProgramFolder.h"
+#include "cli/ExifCommand.h"
+#include "cli/MarkCommand.h"
 #include "cli/ToolCommands.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Startup.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -30,28 +29,23 @@ void Print(FILE* to, const QString& text) {
 // Subcommands; each one's own --help tells its arguments.
 const std::span<const Command> Commands() {
   static const Command commands[] = {
-      {"version", "print the version", [](const QStringList&) {
+      {"version", "print the version",
+       [](const QStringList&) {
          Print(stdout, QStringLiteral("ostrelay-cli " OSTRELAY_VERSION "\n"));
          return 0;
        }},
-      {"mark", "mark every picture of a folder (the batch run)", [](const QStringList& args) {
-         return ostrelay::RunMarkCommand(args);
-       }},
-      {"exif", "print the EXIF readings of pictures", [](const QStringList& args) {
-         return ostrelay::RunExifCommand(args);
-       }},
-      {"convert", "convert GIF, BMP and icon files to JPEG", [](const QStringList& args) {
-         return ostrelay::RunConvertCommand(args);
-       }},
-      {"resize", "shrink JPEG pictures in place to a file size or a pixel size", [](const QStringList& args) {
-         return ostrelay::RunResizeCommand(args);
-       }},
-      {"rename", "give the files of a folder numbered names", [](const QStringList& args) {
-         return ostrelay::RunRenameCommand(args);
-       }},
-      {"t2p", "turn a text file into JPEG pages", [](const QStringList& args) {
-         return ostrelay::RunT2pCommand(args);
-       }},
+      {"mark", "mark every picture of a folder (the batch run)",
+       [](const QStringList& args) { return ostrelay::RunMarkCommand(args); }},
+      {"exif", "print the EXIF readings of pictures",
+       [](const QStringList& args) { return ostrelay::RunExifCommand(args); }},
+      {"convert", "convert GIF, BMP and icon files to JPEG",
+       [](const QStringList& args) { return ostrelay::RunConvertCommand(args); }},
+      {"resize", "shrink JPEG pictures in place to a file size or a pixel size",
+       [](const QStringList& args) { return ostrelay::RunResizeCommand(args); }},
+      {"rename", "give the files of a folder numbered names",
+       [](const QStringList& args) { return ostrelay::RunRenameCommand(args); }},
+      {"t2p", "turn a text file into JPEG pages",
+       [](const QStringList& args) { return ostrelay::RunT2pCommand(args); }},
   };
   return commands;
 }
@@ -59,7 +53,11 @@ const std::span<const Command> Commands() {
 // Qt's warning about a missing runtime folder means nothing to a command line user.
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
-  std::fputs(ostrelay::TerminalSafe(qFormatLogMessage(type, context, message)).toLocal8Bit().append('\n').constData(), stderr);
+  std::fputs(ostrelay::TerminalSafe(qFormatLogMessage(type, context, message))
+                 .toLocal8Bit()
+                 .append('\n')
+                 .constData(),
+             stderr);
 }
 
 void Usage(FILE* to) {
@@ -69,8 +67,10 @@ void Usage(FILE* to) {
       "$OSTRELAY_HOME (else $XDG_DATA_HOME/ostrelay).\n\n"
       "Commands:\n");
   for (const Command& c : Commands())
-    text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name).leftJustified(10), QString::fromLatin1(c.summary));
-  text += QStringLiteral("\nOptions:\n  --help     show this help\n  --version  print the version\n");
+    text += QStringLiteral("  %1  %2\n")
+                .arg(QString::fromLatin1(c.name).leftJustified(10), QString::fromLatin1(c.summary));
+  text +=
+      QStringLiteral("\nOptions:\n  --help     show this help\n  --version  print the version\n");
   Print(to, text);
 }
 
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString first = args.takeFirst();
-  if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+  if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+      first == QLatin1String("help")) {
     Usage(stdout);
     return 0;
   }
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
       EnsureProgramFolder();
       return c.run(args);
     }
-  Print(stderr, QStringLiteral("ostrelay-cli: unknown command \"%1\"; see ostrelay-cli --help\n").arg(first));
+  Print(
+      stderr,
+      QStringLiteral("ostrelay-cli: unknown command \"%1\"; see ostrelay-cli --help\n").arg(first));
   return 2;
 }

@@ -78,7 +78,8 @@ std::optional<int64_t> FindExifSegment(const Bytes& b) {
   int64_t pos = -1;
   for (int64_t i = 2; i + 1 < b.Size(); ++i) {
     // Straight to the next FF: a picture without EXIF is scanned to its end.
-    const auto* at = static_cast<const uint8_t*>(std::memchr(b.Data() + i, 0xFF, static_cast<size_t>(b.Size() - 1 - i)));
+    const auto* at = static_cast<const uint8_t*>(
+        std::memchr(b.Data() + i, 0xFF, static_cast<size_t>(b.Size() - 1 - i)));
     if (!at) break;
     i = at - b.Data();
     if (b.U8(i + 1) == 0xE1) {

@@ -1,7 +1,6 @@
 #include "jpeg/JpegEncoder.h"
 
 #include <QBuffer>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>

@@ -8,10 +8,10 @@ namespace ostrelay {
 
 // The JPEG options word taken apart into what the options dialog shows.
 struct JpegOptions {
-  int quality = 50;          // low byte
-  bool horizontal2 = true;   // 0x100: chroma halved across
-  bool vertical2 = true;     // 0x200: chroma halved down
-  bool greyscale = false;    // 0x400
+  int quality = 50;              // low byte
+  bool horizontal2 = true;       // 0x100: chroma halved across
+  bool vertical2 = true;         // 0x200: chroma halved down
+  bool greyscale = false;        // 0x400
   bool optimiseHuffman = false;  // 0x800: never written; a save with it set fails
 
   static JpegOptions FromFlags(int32_t flags);

@@ -212,7 +212,7 @@ static inline bool Split(double g, double r, double b, SplitWeights& out) {
   for (int i = 0; i < 3; ++i) {
     if (!(std::fabs(w[i]) < 1.0)) return false;
     const double high = std::round(w[i] * 65536.0) / 65536.0;
-    const double low = w[i] - high;  // exact: a difference of two close doubles
+    const double low = w[i] - high;             // exact: a difference of two close doubles
     const double lowUnits = low * 134217728.0;  // low / 2^-27
     if (std::fabs(low) > 1.0 / 131072.0 || lowUnits != std::round(lowUnits)) return false;
     out.high[i] = static_cast<float>(high);

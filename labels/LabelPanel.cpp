@@ -40,7 +40,8 @@ QString LabelPanel::ExifLabelHelp() {
       QStringLiteral("<ISO>返回ISO值"),
       QStringLiteral("<宽度>返回照片宽度"),
       QStringLiteral("<高度>返回照片高度"),
-  }.join(QStringLiteral("\r\n"));
+  }
+      .join(QStringLiteral("\r\n"));
 }
 
 void LabelPanel::SetTxt1(const QString& tag) {

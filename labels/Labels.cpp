@@ -57,8 +57,9 @@ std::optional<ExifLabelValues> LabelValuesOf(ExifReader& reader) {
   const std::optional<QString> width = value(exif_tag::kPixelXDimension);
   if (!aperture || !taken || !shutter || !model || !iso || !make || !height || !width)
     return std::nullopt;
-  return ExifLabelValues{*model, *shutter, *iso, *aperture, ExifDateText(*taken),
-                         ExifTimeText(*taken), *make, *height, *width};
+  return ExifLabelValues{
+      *model, *shutter, *iso,  *aperture, ExifDateText(*taken), ExifTimeText(*taken),
+      *make,  *height,  *width};
 }
 
 }  // namespace
@@ -79,15 +80,14 @@ std::optional<ExifLabelValues> ReadExifLabelValues(const QByteArray& fileBytes) 
 
 bool ApplyExifLabels(QString& text, const ExifLabelValues& v) {
   QString work = text;
-  for (const auto& [tag, value] : {std::pair{QStringLiteral("<相机>"), &v.model},
-                                   std::pair{QStringLiteral("<快门>"), &v.shutter},
-                                   std::pair{QStringLiteral("<ISO>"), &v.iso},
-                                   std::pair{QStringLiteral("<光圈>"), &v.aperture},
-                                   std::pair{QStringLiteral("<日期>"), &v.date},
-                                   std::pair{QStringLiteral("<时间>"), &v.time},
-                                   std::pair{QStringLiteral("<品牌>"), &v.make},
-                                   std::pair{QStringLiteral("<高度>"), &v.height},
-                                   std::pair{QStringLiteral("<宽度>"), &v.width}})
+  for (const auto& [tag, value] :
+       {std::pair{QStringLiteral("<相机>"), &v.model},
+        std::pair{QStringLiteral("<快门>"), &v.shutter}, std::pair{QStringLiteral("<ISO>"), &v.iso},
+        std::pair{QStringLiteral("<光圈>"), &v.aperture},
+        std::pair{QStringLiteral("<日期>"), &v.date}, std::pair{QStringLiteral("<时间>"), &v.time},
+        std::pair{QStringLiteral("<品牌>"), &v.make},
+        std::pair{QStringLiteral("<高度>"), &v.height},
+        std::pair{QStringLiteral("<宽度>"), &v.width}})
     if (!ReplaceFirst(work, tag, *value)) return false;
   text = work;
   return true;

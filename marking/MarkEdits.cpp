@@ -87,7 +87,8 @@ BlendEntry ReadBlendEntry(const QString& text) {
   const double number = LeadingNumber(text);
   if (number == 0) return {BlendEntry::Kind::Reset, kBlendStart};
   const std::optional<int16_t> rounded = ToInt16(number);
-  if (!rounded || *rounded < kBlendMin || *rounded > kBlendMax) return {BlendEntry::Kind::Ignore, 0};
+  if (!rounded || *rounded < kBlendMin || *rounded > kBlendMax)
+    return {BlendEntry::Kind::Ignore, 0};
   return {BlendEntry::Kind::Set, *rounded};
 }
 

@@ -35,18 +35,28 @@ inline QString BottomBarText() {
 inline QString BarTexts() {
   return QStringLiteral("请输入广告条内容，如果不想加入广告条，请在<为图片添加标记>窗口选择");
 }
-inline QString DigitsOnly() { return QStringLiteral("只能输入数字"); }
-inline QString BlendRange() { return QStringLiteral("必须输入1~255的整数"); }
+inline QString DigitsOnly() {
+  return QStringLiteral("只能输入数字");
+}
+inline QString BlendRange() {
+  return QStringLiteral("必须输入1~255的整数");
+}
 inline QString MarkTextMissing() {
   return QStringLiteral(
       "请输入需要加入图片中的文字,如果不想在图片中加入文字LOGO请在<图片添加标记>窗口中选择");
 }
-inline QString ChoosePictureFirst() { return QStringLiteral("请先选择LOGO图片"); }
+inline QString ChoosePictureFirst() {
+  return QStringLiteral("请先选择LOGO图片");
+}
 inline QString WatermarkPictureMissing() {
   return QStringLiteral("请选择LOGO图片，如果不想使用图片水印功能，请在<图片添加标记>窗口选择");
 }
-inline QString OffsetRange() { return QStringLiteral("位置的X和Y必须是0~32767的整数，请重新输入"); }
-inline QString PictureUnreadable() { return QStringLiteral("无法读取LOGO图片，请重新选择"); }
+inline QString OffsetRange() {
+  return QStringLiteral("位置的X和Y必须是0~32767的整数，请重新输入");
+}
+inline QString PictureUnreadable() {
+  return QStringLiteral("无法读取LOGO图片，请重新选择");
+}
 }  // namespace msg
 
 // The filter of the mark picture's open dialog.
@@ -113,9 +123,9 @@ QImage BlendPreview(const QImage& background, const QImage& text, int strength);
 
 // The advertising bars window.
 struct BarsEdit {
-  int16_t sides = 3;       // 1 top, 2 bottom, 3 both, 0 none
-  int16_t style = 1;       // 1 outside the picture, 2 inside
-  int16_t textPlace = 2;   // 0 left, 1 right, 2 centre
+  int16_t sides = 3;      // 1 top, 2 bottom, 3 both, 0 none
+  int16_t style = 1;      // 1 outside the picture, 2 inside
+  int16_t textPlace = 2;  // 0 left, 1 right, 2 centre
   FontSpec font{QStringLiteral("Arial"), 11};
   WinColor barColour = kBlack;
   WinColor textColour = kWhite;

@@ -1,9 +1,9 @@
 #include "marking/MarkEngine.h"
 
-#include "render/Bars.h"
 #include "platform/Gbk.h"
 #include "platform/PictureBox.h"
 #include "platform/Units.h"
+#include "render/Bars.h"
 #include "render/DrawingContext.h"
 #include "render/ImageMark.h"
 #include "render/TextMark.h"
@@ -54,8 +54,10 @@ PictureRoom MarkEngine::RoomFor(const MarkTexts& texts) const {
   if (!checks_.bar) return {};
   // The label as the text marks leave it: the last one drawn set its font.
   MeasuringLabel label;
-  if (checks_.textWatermark) label.SetFont(settings_.textWatermark.font);
-  else if (checks_.textLogo) label.SetFont(settings_.textLogo.font);
+  if (checks_.textWatermark)
+    label.SetFont(settings_.textWatermark.font);
+  else if (checks_.textLogo)
+    label.SetFont(settings_.textLogo.font);
   return BarsOutsideRoom(label, settings_.bars, texts.bar1, texts.bar2);
 }
 

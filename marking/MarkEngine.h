@@ -52,8 +52,8 @@ class MarkEngine {
   const MarkSettings& Settings() const { return settings_; }
 
   struct Marked {
-    QImage picture;       // null when the source could not be read
-    QStringList refusals; // messages of steps that refused to draw, in step order
+    QImage picture;        // null when the source could not be read
+    QStringList refusals;  // messages of steps that refused to draw, in step order
   };
   // Draws the ticked marks into `source` (taken without copying) one after another in the
   // run's order; a watermark blends what is drawn so far over the unmarked picture.

@@ -26,9 +26,9 @@ struct Field {
 // `settings.textLogo.font.name`.
 template <auto... path>
 constexpr auto MakeField() {
-  using T = std::remove_cvref_t<decltype((std::declval<MarkSettings&>() .* ... .* path))>;
-  return Field<T>{[](const MarkSettings& s) -> const T& { return (s .* ... .* path); },
-                  [](MarkSettings& s) -> T& { return (s .* ... .* path); }};
+  using T = std::remove_cvref_t<decltype((std::declval<MarkSettings&>().*....*path))>;
+  return Field<T>{[](const MarkSettings& s) -> const T& { return (s.*....*path); },
+                  [](MarkSettings& s) -> T& { return (s.*....*path); }};
 }
 template <auto... path>
 constexpr auto At = MakeField<path...>();
@@ -73,7 +73,8 @@ using Font = FontSpec;
 
 const std::vector<Section>& Layout() {
   static const std::vector<Section> layout = {
-      {"MyBar", At<&M::signs, &Signs::bar>,
+      {"MyBar",
+       At<&M::signs, &Signs::bar>,
        {{"strBar1", At<&M::bars, &Bar::topText>},
         {"strBar2", At<&M::bars, &Bar::bottomText>},
         {"BarColor", At<&M::bars, &Bar::colour>},
@@ -88,14 +89,16 @@ const std::vector<Section>& Layout() {
         {"BarFontUnderLine", At<&M::bars, &Bar::font, &Font::underline>},
         {"Barnum", At<&M::bars, &Bar::count>, kBarCount}},
        &MarkChecks::bar},
-      {"ImgLogo", At<&M::signs, &Signs::imageLogo>,
+      {"ImgLogo",
+       At<&M::signs, &Signs::imageLogo>,
        {{"ILPos", At<&M::imageLogo, &Img::position>, kPosition},
         {"ILX", At<&M::imageLogo, &Img::x>},
         {"ILY", At<&M::imageLogo, &Img::y>},
         {"ILFileName", At<&M::imageLogo, &Img::picturePath>, kPicture},
         {"ILMaskColor", At<&M::imageLogo, &Img::maskColour>}},
        &MarkChecks::imageLogo},
-      {"TxtLogo", At<&M::signs, &Signs::textLogo>,
+      {"TxtLogo",
+       At<&M::signs, &Signs::textLogo>,
        {{"TLStr", At<&M::textLogo, &Txt::text>},
         {"TLcolor", At<&M::textLogo, &Txt::colour>},
         {"TLfontname", At<&M::textLogo, &Txt::font, &Font::name>},
@@ -108,7 +111,8 @@ const std::vector<Section>& Layout() {
         {"TLx", At<&M::textLogo, &Txt::x>},
         {"TLy", At<&M::textLogo, &Txt::y>}},
        &MarkChecks::textLogo},
-      {"ImgWM", At<&M::signs, &Signs::imageWatermark>,
+      {"ImgWM",
+       At<&M::signs, &Signs::imageWatermark>,
        {{"ImgWMpos", At<&M::imageWatermark, &Img::position>, kPosition},
         {"ImgWMx", At<&M::imageWatermark, &Img::x>},
         {"ImgWMy", At<&M::imageWatermark, &Img::y>},
@@ -116,7 +120,8 @@ const std::vector<Section>& Layout() {
         {"ImgWMmaskcolor", At<&M::imageWatermark, &Img::maskColour>},
         {"ImgWMblend", At<&M::imageWatermark, &Img::blend>, kBlend}},
        &MarkChecks::imageWatermark},
-      {"TxtWM", At<&M::signs, &Signs::textWatermark>,
+      {"TxtWM",
+       At<&M::signs, &Signs::textWatermark>,
        {{"TxtWMblend", At<&M::textWatermark, &Txt::blend>, kBlend},
         {"TxtWMx", At<&M::textWatermark, &Txt::x>},
         {"TxtWMy", At<&M::textWatermark, &Txt::y>},
@@ -151,11 +156,16 @@ QString Format(const MarkSettings& s, const Member& member) {
       [&s](const auto& field) -> QString {
         const auto& value = field.get(s);
         using T = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, int16_t>) return QString::number(value);
-        else if constexpr (std::is_same_v<T, WinColor>) return IniColor(value);
-        else if constexpr (std::is_same_v<T, float>) return IniFloat(value);
-        else if constexpr (std::is_same_v<T, bool>) return IniBool(value);
-        else return value;
+        if constexpr (std::is_same_v<T, int16_t>)
+          return QString::number(value);
+        else if constexpr (std::is_same_v<T, WinColor>)
+          return IniColor(value);
+        else if constexpr (std::is_same_v<T, float>)
+          return IniFloat(value);
+        else if constexpr (std::is_same_v<T, bool>)
+          return IniBool(value);
+        else
+          return value;
       },
       member);
 }
@@ -199,7 +209,8 @@ bool ReadKeys(const IniDocument& doc, const QString& section, MarkSettings& s,
   for (const Key& key : keys) {
     const std::optional<QString> text = doc.Value(section, QLatin1String(key.name));
     if (!text) {
-      if (error) *error = QStringLiteral("[%1] has no key %2").arg(section, QLatin1String(key.name));
+      if (error)
+        *error = QStringLiteral("[%1] has no key %2").arg(section, QLatin1String(key.name));
       return false;
     }
     if (!Parse(s, key.member, *text)) {
@@ -225,7 +236,8 @@ QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) 
         if constexpr (std::is_same_v<T, QString>) {
           if (l.required)
             return value.trimmed().isEmpty()
-                       ? QStringLiteral("[%1] %2 为空：需要一张图片").arg(QLatin1String(section), QLatin1String(key.name))
+                       ? QStringLiteral("[%1] %2 为空：需要一张图片")
+                             .arg(QLatin1String(section), QLatin1String(key.name))
                        : QString();
           bool ok = false;
           number = value.trimmed().toDouble(&ok);
@@ -255,9 +267,13 @@ QString CheckMarkSettings(const MarkSettings& s, const MarkChecks& checks) {
   return {};
 }
 
-QString IniBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString IniBool(bool value) {
+  return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-QString IniColor(WinColor value) { return QString::number(static_cast<int32_t>(value)); }
+QString IniColor(WinColor value) {
+  return QString::number(static_cast<int32_t>(value));
+}
 
 QString IniFloat(float value) {
   char buffer[32];
@@ -266,7 +282,9 @@ QString IniFloat(float value) {
   return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-QString SettingsFilePath() { return ProgramFolder() + QStringLiteral("/Ostrel.ini"); }
+QString SettingsFilePath() {
+  return ProgramFolder() + QStringLiteral("/Ostrel.ini");
+}
 
 void SaveMarkSettings(MarkSettings& s, const MarkChecks& checks, const QString& iniPath) {
   s.signs.bar = checks.bar ? 1 : 0;

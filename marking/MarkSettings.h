@@ -66,8 +66,8 @@ QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks
 MarkChecks ChecksFromSigns(const MarkSettings& settings);
 
 // Value formats of the settings file.
-QString IniBool(bool value);          // "True" / "False"
-QString IniColor(WinColor value);     // signed decimal
-QString IniFloat(float value);        // shortest form: "9", "10.5"
+QString IniBool(bool value);       // "True" / "False"
+QString IniColor(WinColor value);  // signed decimal
+QString IniFloat(float value);     // shortest form: "9", "10.5"
 
 }  // namespace ostrelay

@@ -94,8 +94,8 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     });
     MarkEngine::Marked marked =
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
-    EncodedPicture encoded =
-        TimedStep(stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+    EncodedPicture encoded = TimedStep(
+        stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
     if (roomy.isNull()) {
       memory.Give(std::move(marked.picture));
     } else {
@@ -119,7 +119,7 @@ std::unique_ptr<MarkingRun::Batch> MarkingRun::BeginBatch(const RunInputs& in) {
   view_.ShowStatus(QString());
   output_.StartRun();
   view_.ShowStatus(ProgressText(static_cast<int>(in.pictures.names.size())));
-  CustomLabels labels = in.customLabels ? *in.customLabels
+  CustomLabels labels = in.customLabels    ? *in.customLabels
                         : in.labels.custom ? TakeCustomLabels(labels_)
                                            : CustomLabels();
   return std::make_unique<Batch>(in, settings_, std::move(labels));
@@ -138,9 +138,11 @@ void MarkingRun::WorkBatch(Batch& batch) {
         return MarkOne(batch.engine, in, batch.customLabels, folder, name);
       },
       [&](int i, Marked& marked) {
-        for (const QString& refusal : marked.refusals) dialogs_.Message(refusal, ApplicationTitle());
+        for (const QString& refusal : marked.refusals)
+          dialogs_.Message(refusal, ApplicationTitle());
         const auto [folder, name] = PictureAt(in.pictures, i);
-        TimedStep(stepObserver_, "write", [&] { output_.WritePicture(in.output, folder, name, marked.picture); });
+        TimedStep(stepObserver_, "write",
+                  [&] { output_.WritePicture(in.output, folder, name, marked.picture); });
         batch.finished = i + 1;
         view_.ShowStatus(ProgressText(count));
         view_.ShowProgress(batch.finished, count);
@@ -181,7 +183,7 @@ void MarkingRun::RunSingle(const RunInputs& in) {
 
   const MarkEngine engine(settings_, in.checks, MarkOrder::Single);
   if (!engine.AnyTicked()) return;
-  const CustomLabels labels = in.customLabels ? *in.customLabels
+  const CustomLabels labels = in.customLabels    ? *in.customLabels
                               : in.labels.custom ? TakeCustomLabels(labels_)
                                                  : CustomLabels();
   const QString name = FileNameOf(*chosen);

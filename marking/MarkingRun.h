@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "labels/LabelPanel.h"
+#include "labels/Labels.h"
 #include "marking/MarkEngine.h"
 #include "marking/MarkSettings.h"
 #include "marking/PictureList.h"
@@ -13,21 +15,19 @@
 #include "marking/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "render/DrawingContext.h"
-#include "labels/LabelPanel.h"
-#include "labels/Labels.h"
 #include "platform/Tray.h"
+#include "render/DrawingContext.h"
 
 namespace ostrelay {
 
 // What a run reads from the main window.
 struct RunInputs {
-  MarkChecks checks;       // the five mark check boxes
-  PictureList pictures;    // the file list: its folder and entries in list order (batch run);
-                           // without a folder, the entries are full paths
-  OutputOptions output;    // format, place and JPEG options
-  LabelSwitches labels;    // "使用自定义标签(&L)", "使用EXIF标签(&E)"
-  int jobs = 0;            // pictures marked at once; 0 or less: one per processor core
+  MarkChecks checks;     // the five mark check boxes
+  PictureList pictures;  // the file list: its folder and entries in list order (batch run);
+                         // without a folder, the entries are full paths
+  OutputOptions output;  // format, place and JPEG options
+  LabelSwitches labels;  // "使用自定义标签(&L)", "使用EXIF标签(&E)"
+  int jobs = 0;          // pictures marked at once; 0 or less: one per processor core
   // The custom labels, when the caller has read them already (a window reads them on its own
   // thread); otherwise the run reads them from the label panel when it starts.
   std::optional<CustomLabels> customLabels;
@@ -121,7 +121,9 @@ class MarkingRun {
 class MarkingRun::Batch {
  public:
   Batch(const RunInputs& in, const MarkSettings& settings, CustomLabels labels)
-      : inputs(in), engine(settings, in.checks, MarkOrder::Batch), customLabels(std::move(labels)) {}
+      : inputs(in),
+        engine(settings, in.checks, MarkOrder::Batch),
+        customLabels(std::move(labels)) {}
 
   RunInputs inputs;
   MarkEngine engine;

@@ -6,11 +6,12 @@ namespace ostrelay {
 
 const QList<FileType>& FileTypes() {
   static const QList<FileType> types = {
-      {QStringLiteral("处理JPEG文件"), QStringLiteral("*.jpg;*.jpeg;*.jpe;*.jfif"), QStringLiteral("jpg")},
+      {QStringLiteral("处理JPEG文件"), QStringLiteral("*.jpg;*.jpeg;*.jpe;*.jfif"),
+       QStringLiteral("jpg")},
       {QStringLiteral("处理BMP文件"), QStringLiteral("*.bmp;*.dib"), QStringLiteral("bmp")},
       {QStringLiteral("处理GIF文件"), QStringLiteral("*.gif"), QStringLiteral("gif")},
-      {QStringLiteral("所有支持文件"), QStringLiteral("*.jpg;*.jpeg;*.jpe;*.jfif;*.bmp;*.dib;*.gif"),
-       QStringLiteral("allpic")},
+      {QStringLiteral("所有支持文件"),
+       QStringLiteral("*.jpg;*.jpeg;*.jpe;*.jfif;*.bmp;*.dib;*.gif"), QStringLiteral("allpic")},
   };
   return types;
 }

@@ -10,7 +10,9 @@ namespace ostrelay {
 namespace {
 
 // The last four characters go, whatever they are: photo.jpeg becomes photo..jpg.
-QString BaseName(const QString& name) { return name.left(std::max<qsizetype>(0, name.size() - 4)); }
+QString BaseName(const QString& name) {
+  return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ void PictureOutput::WritePicture(const OutputOptions& options, const QString& fo
   const QString base = BaseName(name);
   if (picture.state == EncodedPicture::State::Unreadable) {
     // Said as what it is: the source, not the save, is the problem. Nothing is written.
-    dialogs_.Message(QStringLiteral("无法读取图片：") + name, ApplicationTitle(), MessageIcon::Error);
+    dialogs_.Message(QStringLiteral("无法读取图片：") + name, ApplicationTitle(),
+                     MessageIcon::Error);
     ++FailCount;
     log_.AppendLine(stamp + base + QStringLiteral("文件读取失败"));
     return;

@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "marking/RunLog.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 

@@ -7,12 +7,16 @@ namespace ostrelay {
 
 // The texts the About window shows.
 namespace AboutText {
-inline QString SavedTitle() { return QStringLiteral("Log Saved"); }
+inline QString SavedTitle() {
+  return QStringLiteral("Log Saved");
+}
 // "文件  " + path + "已保存" (two blanks after 文件).
 inline QString Saved(const QString& path) {
   return QStringLiteral("文件  ") + path + QStringLiteral("已保存");
 }
-inline QString Copyright() { return QStringLiteral("Copyright © 2026 Ostrelay 的作者们"); }
+inline QString Copyright() {
+  return QStringLiteral("Copyright © 2026 Ostrelay 的作者们");
+}
 }  // namespace AboutText
 
 // Where the run log of `day` is saved: program folder + "/" + month + "_" + day + ".log", the

@@ -9,7 +9,9 @@ namespace {
 
 int g_depth = 0;  // touched on the application's thread only
 
-bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+bool HasGuiApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
 
 // The pointer belongs to the application's thread; work on other threads shows its progress
 // its own way.
@@ -22,7 +24,8 @@ bool OnApplicationThread() {
 
 void BeginBusy() {
   if (!OnApplicationThread()) return;
-  if (g_depth++ == 0 && HasGuiApplication()) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  if (g_depth++ == 0 && HasGuiApplication())
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 void EndBusy() {
@@ -31,6 +34,8 @@ void EndBusy() {
   if (--g_depth == 0 && HasGuiApplication()) QGuiApplication::restoreOverrideCursor();
 }
 
-int BusyDepth() { return g_depth; }
+int BusyDepth() {
+  return g_depth;
+}
 
 }  // namespace ostrelay

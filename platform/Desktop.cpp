@@ -6,7 +6,9 @@
 
 namespace ostrelay {
 
-void QtDesktop::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtDesktop::Open(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
 
 QString FindHelpPage(const QString& executableDir) {
   return FindDataFile(executableDir, QStringLiteral("help/index.html"),

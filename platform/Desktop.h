@@ -20,7 +20,9 @@ class QtDesktop : public Desktop {
 };
 
 // The project's pages.
-inline QUrl HomePageUrl() { return QUrl(QStringLiteral("https://github.com/ostrelay/ostrelay")); }
+inline QUrl HomePageUrl() {
+  return QUrl(QStringLiteral("https://github.com/ostrelay/ostrelay"));
+}
 inline QUrl ForumUrl() {
   return QUrl(QStringLiteral("https://github.com/ostrelay/ostrelay/discussions"));
 }

@@ -40,6 +40,8 @@ class Dialogs {
 };
 
 // The title of message boxes that have none of their own.
-inline QString ApplicationTitle() { return QStringLiteral("Ostrelay"); }
+inline QString ApplicationTitle() {
+  return QStringLiteral("Ostrelay");
+}
 
 }  // namespace ostrelay

@@ -1,16 +1,15 @@
 #include "platform/FileOps.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ostrelay {
 
@@ -36,7 +35,8 @@ bool NameFile(int fd, const QFileInfo& target, QByteArray& temp) {
   const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = QFile::encodeName(target.absolutePath()) + "/.ostrelay-" +
-           QByteArray::number(static_cast<qulonglong>(getpid())) + '-' + QByteArray::number(attempt);
+           QByteArray::number(static_cast<qulonglong>(getpid())) + '-' +
+           QByteArray::number(attempt);
     if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0 ||
         linkat(fd, "", AT_FDCWD, temp.constData(), AT_EMPTY_PATH) == 0)  // without /proc
       return true;
@@ -108,15 +108,18 @@ bool CreateFolder(const QString& path) {
 bool CopyFileOver(const QString& from, const QString& to, Durability durability) {
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) return false;
-  return WriteFileAtomically(to, [&source](QIODevice& out) {
-    char buffer[1 << 16];
-    for (;;) {
-      const qint64 n = source.read(buffer, sizeof buffer);
-      if (n < 0) return false;
-      if (n == 0) return true;
-      if (out.write(buffer, n) != n) return false;
-    }
-  }, durability);
+  return WriteFileAtomically(
+      to,
+      [&source](QIODevice& out) {
+        char buffer[1 << 16];
+        for (;;) {
+          const qint64 n = source.read(buffer, sizeof buffer);
+          if (n < 0) return false;
+          if (n == 0) return true;
+          if (out.write(buffer, n) != n) return false;
+        }
+      },
+      durability);
 }
 
 bool DeleteFileForce(const QString& path) {

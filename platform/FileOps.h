@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArray>
 #include <QString>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 

@@ -53,7 +53,9 @@ Converter& Decoder() {
   return c;
 }
 
-bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsLeadByte(unsigned char b) {
+  return b >= 0x81 && b <= 0xFE;
+}
 
 // Which UTF-16 units are single-byte characters of the code page: the characters that each of
 // the 256 byte values decodes to on its own.

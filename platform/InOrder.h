@@ -44,7 +44,8 @@ int RunInOrder(int count, int workers, const std::atomic<bool>& stop,
       int index = 0;
       {
         std::unique_lock lock(mutex);
-        while (!stop && started < count && started >= awaited + window) changed.wait_for(lock, kTick);
+        while (!stop && started < count && started >= awaited + window)
+          changed.wait_for(lock, kTick);
         if (stop || started >= count) return;
         index = started++;
       }

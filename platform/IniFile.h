@@ -27,13 +27,13 @@ class IniDocument {
 
  private:
   struct Line {
-    QByteArray raw;        // the line as stored, with its line break (if it had one)
-    QString text;          // the line decoded, without its line break
+    QByteArray raw;  // the line as stored, with its line break (if it had one)
+    QString text;    // the line decoded, without its line break
   };
   struct Parsed {
     enum Kind { Other, Section, Key } kind = Other;
-    QString name;          // section or key name, trimmed
-    QString value;         // key value, trimmed
+    QString name;   // section or key name, trimmed
+    QString value;  // key value, trimmed
   };
   static Parsed Parse(const QString& text);
   // Index of the line of the section header, or -1.

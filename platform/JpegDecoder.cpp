@@ -37,7 +37,8 @@ std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory, 
   const int total = height + std::max(room.above, 0) + std::max(room.below, 0);
   if (!FitsInMemoryAtHand(width, total)) return QImage();
 
-  QImage image = memory ? memory->Take(QSize(width, total)) : QImage(width, total, QImage::Format_RGB32);
+  QImage image =
+      memory ? memory->Take(QSize(width, total)) : QImage(width, total, QImage::Format_RGB32);
   if (image.isNull()) return QImage();  // the memory is not there
   uchar* first = image.scanLine(std::max(room.above, 0));
   // Default flags: accurate integer DCT and smooth upsampling, as Qt's reader decodes. A damaged

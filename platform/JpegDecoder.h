@@ -8,7 +8,6 @@
 
 namespace ostrelay {
 
-
 // Decodes a JPEG file's bytes with libjpeg-turbo straight into a surface picture (32-bit RGB,
 // alpha 0xFF), pixel for pixel what Qt's JPEG reader gives: accurate integer DCT and smooth
 // chroma upsampling, the picture as stored (no EXIF rotation).

@@ -8,6 +8,8 @@ int MeasuringLabel::Width() const {
   return QFontMetrics(QtFont()).horizontalAdvance(caption_);
 }
 
-int MeasuringLabel::Height() const { return QFontMetrics(QtFont()).height(); }
+int MeasuringLabel::Height() const {
+  return QFontMetrics(QtFont()).height();
+}
 
 }  // namespace ostrelay

@@ -99,7 +99,8 @@ QImage DecodeBmp24(const QByteArray& file) {
     const uchar* src = p + offset + stride * (height > 0 ? rows - 1 - y : y);
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
     for (int x = 0; x < width; ++x, src += 3)
-      dst[x] = 0xFF000000u | static_cast<QRgb>(src[2]) << 16 | static_cast<QRgb>(src[1]) << 8 | src[0];
+      dst[x] =
+          0xFF000000u | static_cast<QRgb>(src[2]) << 16 | static_cast<QRgb>(src[1]) << 8 | src[0];
   }
   return image;
 }
@@ -131,14 +132,18 @@ bool PictureBox::Load(const QString& path) {
   return !image_.isNull();
 }
 
-void PictureBox::SetPicture(const QImage& image) { image_ = ToSurfaceImage(image); }
+void PictureBox::SetPicture(const QImage& image) {
+  image_ = ToSurfaceImage(image);
+}
 
 void PictureBox::TakePicture(QImage&& image) {
   image_ = std::move(image);
   if (!image_.isNull() && image_.format() != QImage::Format_RGB32) image_ = ToSurfaceImage(image_);
 }
 
-void PictureBox::Clear() { image_ = QImage(); }
+void PictureBox::Clear() {
+  image_ = QImage();
+}
 
 void PictureBox::Resize(int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -154,7 +159,8 @@ void PictureBox::Resize(int width, int height) {
   image_ = std::move(resized);
 }
 
-void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour, const QString& text) {
+void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour,
+                  const QString& text) {
   if (image.isNull() || text.isEmpty()) return;
   QPainter painter(&image);
   painter.setFont(font);
@@ -168,7 +174,8 @@ QRect TextLineBounds(const QFont& font, int x, int y, const QString& text) {
   const QPoint baseline(x, y + metrics.ascent());
   const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
   const int room = metrics.height() / 2 + 2;
-  return (cell | metrics.boundingRect(text).translated(baseline)).adjusted(-room, -room, room, room);
+  return (cell | metrics.boundingRect(text).translated(baseline))
+      .adjusted(-room, -room, room, room);
 }
 
 void PictureBox::DrawText(int x, int y, WinColor colour, const QString& text) {

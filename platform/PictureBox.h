@@ -10,7 +10,6 @@
 
 namespace ostrelay {
 
-
 // An off-screen picture surface: what a framed picture box with automatic sizing does for the
 // marking run, without a window. It takes the size of every picture loaded into it; its outer
 // size is the picture's size plus a frame of 2 pixels on each side. Drawing coordinates are
@@ -62,7 +61,8 @@ class PictureBox {
 };
 
 // Draws one line of text in `font` with its cell's top-left corner at (x, y), glyphs only.
-void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour, const QString& text);
+void DrawTextLine(QImage& image, const QFont& font, int x, int y, WinColor colour,
+                  const QString& text);
 
 // The part of a picture that drawing `text` at (x, y) in `font` may change: the text's cell and
 // its ink, with room for overhangs and smoothing.
@@ -80,8 +80,8 @@ QImage LoadPicture(const QString& path);
 // large to hold.
 // With `room` and `whole`, a JPEG leaves room for bars around it as DecodeJpeg does; other
 // pictures leave `whole` null.
-QImage DecodePicture(const QByteArray& file, PictureMemory* memory = nullptr,
-                     PictureRoom room = {}, QImage* whole = nullptr);
+QImage DecodePicture(const QByteArray& file, PictureMemory* memory = nullptr, PictureRoom room = {},
+                     QImage* whole = nullptr);
 
 // The largest picture the readers take: 1 GiB as a surface, 268 megapixels, above the photos of
 // every camera and phone (the largest take 200 megapixels). Whatever is larger, whatever header

@@ -16,10 +16,16 @@ QString ProgramFolder() {
   return QDir::cleanPath(data + QStringLiteral("/ostrelay"));
 }
 
-bool EnsureProgramFolder() { return CreateFolder(ProgramFolder()); }
+bool EnsureProgramFolder() {
+  return CreateFolder(ProgramFolder());
+}
 
 // The folders are named in one case only: our file system tells "Temp" from "temp".
-QString WorkFolder() { return ProgramFolder() + QStringLiteral("/temp"); }
-QString LabelFolder() { return ProgramFolder() + QStringLiteral("/label"); }
+QString WorkFolder() {
+  return ProgramFolder() + QStringLiteral("/temp");
+}
+QString LabelFolder() {
+  return ProgramFolder() + QStringLiteral("/label");
+}
 
 }  // namespace ostrelay

@@ -9,7 +9,8 @@ template <typename F>
 auto ThreadedDialogs::AtHome(F&& ask) -> decltype(ask()) {
   if (QThread::currentThread() == home_.thread()) return ask();
   decltype(ask()) answer{};
-  QMetaObject::invokeMethod(&home_, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      &home_, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
   return answer;
 }
 

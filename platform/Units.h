@@ -14,7 +14,9 @@ inline constexpr int kDotsPerInch = 96;
 
 // Every fractional position or size is rounded to the nearest integer, halves to the even
 // neighbour (152.5 -> 152, 153.5 -> 154).
-inline double RoundHalfEven(double v) { return std::nearbyint(v); }  // default FE_TONEAREST
+inline double RoundHalfEven(double v) {
+  return std::nearbyint(v);
+}  // default FE_TONEAREST
 
 // Drawing coordinates are 16-bit signed; a value that leaves that range makes the drawing
 // step fail instead of wrapping around.
@@ -24,8 +26,12 @@ inline std::optional<int16_t> ToInt16(double v) {
   return static_cast<int16_t>(r);
 }
 
-inline constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-inline constexpr double TwipsToPixels(double twips) { return twips / kTwipsPerPixel; }
+inline constexpr int PixelsToTwips(int pixels) {
+  return pixels * kTwipsPerPixel;
+}
+inline constexpr double TwipsToPixels(double twips) {
+  return twips / kTwipsPerPixel;
+}
 
 // A font size in points drawn at 96 dpi.
 inline int PointsToPixels(double points) {

@@ -21,8 +21,10 @@ QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory)
   const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
   for (int y = 0; y < out.height(); ++y) {
     uchar* row = out.scanLine(y);
-    if (y >= at && y < at + picture.height()) std::memcpy(row, picture.constScanLine(y - at), rowBytes);
-    else std::memset(row, 0xFF, rowBytes);
+    if (y >= at && y < at + picture.height())
+      std::memcpy(row, picture.constScanLine(y - at), rowBytes);
+    else
+      std::memset(row, 0xFF, rowBytes);
   }
   return out;
 }
@@ -74,9 +76,12 @@ int BarTextX(const QString& textPosition, int canvasWidth, int textWidth) {
   const int pos = textPosition.trimmed().toInt(&isNumber);
   if (!isNumber) return 0;
   switch (pos) {
-    case 1: return canvasWidth - textWidth;
-    case 2: return static_cast<int>(RoundHalfEven((canvasWidth - textWidth) / 2.0 + 2));
-    default: return 0;
+    case 1:
+      return canvasWidth - textWidth;
+    case 2:
+      return static_cast<int>(RoundHalfEven((canvasWidth - textWidth) / 2.0 + 2));
+    default:
+      return 0;
   }
 }
 
@@ -124,7 +129,8 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topT
         std::as_const(*roomy).constScanLine(above) == picture.constBits()) {
       // The picture already lies in the enlarged one: only the bars' rows are whitened.
       for (int y = 0; y < roomy->height(); ++y)
-        if (y < above || y >= above + picture.height()) std::memset(roomy->scanLine(y), 0xFF, rowBytes);
+        if (y < above || y >= above + picture.height())
+          std::memset(roomy->scanLine(y), 0xFF, rowBytes);
       picture = QImage();
       ctx.canvas.TakePicture(std::move(*roomy));
       *roomy = QImage();

@@ -51,7 +51,8 @@ void UnmarkedParts::BlendInto(QImage& marked, int alpha) const {
     const QRect r = rect & marked.rect();
     for (int y = r.top(); y <= r.bottom(); ++y)
       BlendBytes(marked.scanLine(y) + static_cast<qsizetype>(r.left()) * 4,
-                 unmarked.constScanLine(y - rect.top()) + static_cast<qsizetype>(r.left() - rect.left()) * 4,
+                 unmarked.constScanLine(y - rect.top()) +
+                     static_cast<qsizetype>(r.left() - rect.left()) * 4,
                  static_cast<qsizetype>(r.width()) * 4, a);
   }
 }
@@ -71,7 +72,8 @@ ImageMarkResult DrawImageMark(DrawingContext& ctx, Dialogs& dialogs, const QStri
                       QSize(ctx.markHolder.Width(), ctx.markHolder.Height()), x, y);
   if (!at) return ImageMarkResult::Failed;
   DrawMaskedImage(ctx, static_cast<int16_t>(at->x()), static_cast<int16_t>(at->y()), maskColour);
-  return ctx.canvas.SaveBmp(workPath, Durability::Scratch) ? ImageMarkResult::Drawn : ImageMarkResult::Failed;
+  return ctx.canvas.SaveBmp(workPath, Durability::Scratch) ? ImageMarkResult::Drawn
+                                                           : ImageMarkResult::Failed;
 }
 
 void BlendConstantAlpha(QImage& dst, const QImage& src, int alpha) {

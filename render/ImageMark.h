@@ -20,9 +20,9 @@ inline constexpr int kMaxMarkWidth = 301;
 inline constexpr int kMaxMarkHeight = 229;
 
 enum class ImageMarkResult {
-  Drawn,       // the mark was drawn and the working copy saved
-  TooLarge,    // refused with a message; nothing drawn, the working copy untouched
-  Failed,      // a picture could not be loaded, the point left 16 bits, or the save failed
+  Drawn,     // the mark was drawn and the working copy saved
+  TooLarge,  // refused with a message; nothing drawn, the working copy untouched
+  Failed,    // a picture could not be loaded, the point left 16 bits, or the save failed
 };
 
 // Draws the picture `imagePath` onto the picture in `workPath`, placed by the position code and

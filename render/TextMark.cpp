@@ -47,9 +47,8 @@ std::optional<QRect> TextMarkBounds(const QSize& picture, const MeasuringLabel& 
 }
 
 std::optional<QRect> DrawTextMarkInto(QImage& picture, const MeasuringLabel& label,
-                                      const QFont& font, int16_t x, int16_t y,
-                                      int16_t positionCode, WinColor colour, int16_t byteLength,
-                                      const QString& text) {
+                                      const QFont& font, int16_t x, int16_t y, int16_t positionCode,
+                                      WinColor colour, int16_t byteLength, const QString& text) {
   if (picture.isNull()) return std::nullopt;
   const std::optional<QPoint> at =
       TextMarkOrigin(positionCode, picture.size(), QSize(label.Width(), label.Height()), x, y);
@@ -62,8 +61,8 @@ std::optional<QRect> DrawTextMarkInto(QImage& picture, const MeasuringLabel& lab
 bool DrawTextMark(DrawingContext& ctx, const QString& workPath, int16_t x, int16_t y,
                   int16_t positionCode, WinColor colour, int16_t byteLength, const QString& text) {
   if (ctx.canvas.IsEmpty()) return false;
-  if (!DrawTextMarkInto(ctx.canvas.MutableImage(), ctx.label, ctx.canvas.Font(), x, y,
-                        positionCode, colour, byteLength, text))
+  if (!DrawTextMarkInto(ctx.canvas.MutableImage(), ctx.label, ctx.canvas.Font(), x, y, positionCode,
+                        colour, byteLength, text))
     return false;
   return ctx.canvas.SaveBmp(workPath, Durability::Scratch);
 }

@@ -23,9 +23,8 @@ std::optional<QPoint> TextMarkOrigin(int positionCode, QSize picture, QSize text
 // `byteLength` bytes of its GBK form. The part of the picture that may have changed; empty when
 // nothing was drawn: an empty picture or a point outside the 16-bit range.
 std::optional<QRect> DrawTextMarkInto(QImage& picture, const MeasuringLabel& label,
-                                      const QFont& font, int16_t x, int16_t y,
-                                      int16_t positionCode, WinColor colour, int16_t byteLength,
-                                      const QString& text);
+                                      const QFont& font, int16_t x, int16_t y, int16_t positionCode,
+                                      WinColor colour, int16_t byteLength, const QString& text);
 
 // Where a text mark will land, for the caller that must keep what lies there first: the same
 // placement and bounds as DrawTextMarkInto, without drawing.

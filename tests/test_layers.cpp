@@ -18,13 +18,11 @@ namespace {
 // layer. Folders of one layer do not include each other.
 const std::map<QString, int>& Layers() {
   static const std::map<QString, int> layers{
-      {QStringLiteral("platform"), 0},
-      {QStringLiteral("exif"), 1},   {QStringLiteral("jpeg"), 1},  {QStringLiteral("render"), 1},
-      {QStringLiteral("labels"), 2},
-      {QStringLiteral("marking"), 3},
-      {QStringLiteral("tools"), 4},
-      {QStringLiteral("ui"), 5},     {QStringLiteral("cli"), 5},
-      {QStringLiteral("app"), 6},
+      {QStringLiteral("platform"), 0}, {QStringLiteral("exif"), 1},
+      {QStringLiteral("jpeg"), 1},     {QStringLiteral("render"), 1},
+      {QStringLiteral("labels"), 2},   {QStringLiteral("marking"), 3},
+      {QStringLiteral("tools"), 4},    {QStringLiteral("ui"), 5},
+      {QStringLiteral("cli"), 5},      {QStringLiteral("app"), 6},
   };
   return layers;
 }
@@ -34,8 +32,8 @@ const std::map<QString, int>& Layers() {
 bool UiIncludeAllowed(const QString& fromPath, const QString& includePath) {
   const QStringList from = fromPath.split(u'/');
   const QStringList to = includePath.split(u'/');
-  if (to.size() == 2) return true;                    // ui/Named.h
-  if (from.size() == 2) return false;                 // a shared piece includes no window
+  if (to.size() == 2) return true;     // ui/Named.h
+  if (from.size() == 2) return false;  // a shared piece includes no window
   if (to[1] == QLatin1String("main")) return from[1] == QLatin1String("main");
   return from[1] == to[1] || from[1] == QLatin1String("main");
 }
@@ -50,8 +48,8 @@ std::vector<Breach> FindBreaches(const QString& root) {
   static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
   std::vector<Breach> breaches;
   for (const auto& [folder, layer] : Layers()) {
-    QDirIterator it(root + u'/' + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp"),
-                                           QStringLiteral("*.inc")},
+    QDirIterator it(root + u'/' + folder,
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inc")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
@@ -109,7 +107,8 @@ TEST(Layers, TheCheckSeesABreach) {
   write(QStringLiteral("ui/main/M.cpp"), "#include \"ui/tools/E.h\"\n");
   const auto breaches = FindBreaches(dir.path());
   QStringList found;
-  for (const Breach& b : breaches) found << QStringLiteral("%1:%2 %3").arg(b.file).arg(b.line).arg(b.include);
+  for (const Breach& b : breaches)
+    found << QStringLiteral("%1:%2 %3").arg(b.file).arg(b.line).arg(b.include);
   found.sort();
   EXPECT_EQ(found, QStringList({QStringLiteral("exif/D.cpp:1 jpeg/C.h"),
                                 QStringLiteral("platform/A.h:1 marking/B.h"),

@@ -1,12 +1,13 @@
 #include "tools/BatchRename.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ostrelay {
 
@@ -30,7 +31,9 @@ QString NewFileName(const RenameOptions& options, int count, int index, const QS
   return options.prefix + LeadingZeros(count, index + 1) + QString::number(index + 1) + tail;
 }
 
-QString TypePrefix(const QString& pattern) { return pattern.right(3); }
+QString TypePrefix(const QString& pattern) {
+  return pattern.right(3);
+}
 
 QString RenameCaption(const QString& pattern) {
   return QStringLiteral("批量更名") + pattern.right(4).right(3).toUpper() + QStringLiteral("文件");
@@ -50,7 +53,8 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
   const QByteArray source = QFile::encodeName(from);
   const QByteArray target = QFile::encodeName(to);
   // The kernel refuses atomically when the target exists; std::rename would replace it.
-  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+      0)
     return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // File systems without that flag: a hard link fails on an existing name too.
@@ -67,22 +71,29 @@ namespace {
 // Why a rename to `newName` failed, from the error the system gave.
 QString RenameFailure(const QString& newName, int error) {
   switch (error) {
-    case EEXIST: return QStringLiteral("新文件名 %1 已被占用").arg(newName);
+    case EEXIST:
+      return QStringLiteral("新文件名 %1 已被占用").arg(newName);
     case EACCES:
     case EPERM:
-    case EROFS: return QStringLiteral("文件夹不可写");
-    case ENAMETOOLONG: return QStringLiteral("新文件名过长");
-    case ENOENT: return QStringLiteral("文件已不存在");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    case EROFS:
+      return QStringLiteral("文件夹不可写");
+    case ENAMETOOLONG:
+      return QStringLiteral("新文件名过长");
+    case ENOENT:
+      return QStringLiteral("文件已不存在");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
   }
 }
 
 }  // namespace
 
 QString RenameText::Closing(const RenameSummary& summary) {
-  QString text = QStringLiteral("已更名 %1 个文件，未更名 %2 个").arg(summary.renamed).arg(summary.skipped);
+  QString text =
+      QStringLiteral("已更名 %1 个文件，未更名 %2 个").arg(summary.renamed).arg(summary.skipped);
   if (summary.skipped > 0)
-    text += QStringLiteral("。第一个未更名的是 %1：%2").arg(summary.firstSkipped, summary.firstReason);
+    text +=
+        QStringLiteral("。第一个未更名的是 %1：%2").arg(summary.firstSkipped, summary.firstReason);
   return text;
 }
 
@@ -98,7 +109,8 @@ RenameSummary RenameFiles(const QString& folder, const QStringList& names,
     QString reason;
     if (newName.contains(QLatin1Char('/')))
       reason = QStringLiteral("前缀不能用作文件名");
-    else if (!RenameWithoutReplacing(folder + QLatin1Char('/') + names[i], folder + QLatin1Char('/') + newName))
+    else if (!RenameWithoutReplacing(folder + QLatin1Char('/') + names[i],
+                                     folder + QLatin1Char('/') + newName))
       reason = RenameFailure(newName, errno);
     if (reason.isEmpty()) {
       ++summary.renamed;

@@ -11,10 +11,18 @@ namespace ostrelay {
 
 // The texts the rename tool shows.
 namespace RenameText {
-inline QString ChooseTypeFirst() { return QStringLiteral("请先选择文件类型"); }
-inline QString Done() { return QStringLiteral("任务完成"); }
-inline QString Finished() { return QStringLiteral("完成"); }
-inline QString FolderPrompt() { return QStringLiteral("请选择存放图片的文件夹："); }
+inline QString ChooseTypeFirst() {
+  return QStringLiteral("请先选择文件类型");
+}
+inline QString Done() {
+  return QStringLiteral("任务完成");
+}
+inline QString Finished() {
+  return QStringLiteral("完成");
+}
+inline QString FolderPrompt() {
+  return QStringLiteral("请选择存放图片的文件夹：");
+}
 }  // namespace RenameText
 
 // How each new name is built: prefix + sequence number (with leading zeros) + tail, where the
@@ -24,7 +32,7 @@ struct RenameOptions {
   QString prefix;
   bool randomLetters = false;  // four lower-case letters after the number
   bool keepOldName = false;
-  QString extension;           // "jpg", "bmp" or "gif": the main window's file type
+  QString extension;  // "jpg", "bmp" or "gif": the main window's file type
 };
 
 // The zeros written before the sequence number `number` (1-based) among `count` files, so that
@@ -58,9 +66,9 @@ bool RenameWithoutReplacing(const QString& from, const QString& to);
 
 struct RenameSummary {
   int renamed = 0;
-  int skipped = 0;      // the new name existed, the folder was read-only or the name not valid
-  QString firstSkipped; // the first file that was not renamed
-  QString firstReason;  // and why
+  int skipped = 0;       // the new name existed, the folder was read-only or the name not valid
+  QString firstSkipped;  // the first file that was not renamed
+  QString firstReason;   // and why
 };
 
 namespace RenameText {

@@ -22,7 +22,9 @@ int ScaledSide(int side, double scale) {
   return scaled < 1 ? 1 : static_cast<int>(scaled);
 }
 
-int64_t FileBytes(const QString& path) { return QFileInfo(path).size(); }
+int64_t FileBytes(const QString& path) {
+  return QFileInfo(path).size();
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ QString ResizeText::CannotShrink(const QString& fileName, int64_t targetKb) {
 QString ResizeText::Closing(const QStringList& tooSmall, const QStringList& unreadable) {
   QString text = Done();
   if (!tooSmall.isEmpty())
-    text += QStringLiteral("\n缩小到目标大小会使图片过小，未修改：") + tooSmall.join(QStringLiteral("、"));
+    text += QStringLiteral("\n缩小到目标大小会使图片过小，未修改：") +
+            tooSmall.join(QStringLiteral("、"));
   if (!unreadable.isEmpty())
     text += QStringLiteral("\n无法读取，未修改：") + unreadable.join(QStringLiteral("、"));
   return text;
@@ -43,7 +46,9 @@ bool ResizeTarget::IsUsable() const {
   return mode == ResizeMode::FileSize ? kilobytes >= 1 : width >= 1 || height >= 1;
 }
 
-int64_t WholeKilobytes(int64_t bytes) { return bytes / 1024; }
+int64_t WholeKilobytes(int64_t bytes) {
+  return bytes / 1024;
+}
 
 std::optional<QSize> ShrunkSize(QSize picture, const ResizeTarget& target, double currentKb) {
   if (picture.isEmpty() || !target.IsUsable()) return std::nullopt;
@@ -86,8 +91,8 @@ ResizeResult Written(const QString& path, const QByteArray& bytes, QSize size, i
 }
 
 // File-size mode for a picture above its target: every round in memory, only the result written.
-ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture, const ResizeTarget& target,
-                              int32_t jpegFlags, ResizeResult result) {
+ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture,
+                              const ResizeTarget& target, int32_t jpegFlags, ResizeResult result) {
   result.size = picture.size();
   std::optional<QByteArray> encoded = EncodeJpegBytes(picture, jpegFlags);
   if (!encoded) {
@@ -108,7 +113,8 @@ ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture, const 
       return result;
     }
     // Each round is drawn from the picture itself, not from the round before.
-    const QImage stretched = picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage stretched =
+        picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     std::optional<QByteArray> next = EncodeJpegBytes(stretched, jpegFlags);
     if (!next) {
       result.outcome = ResizeOutcome::SaveFailed;

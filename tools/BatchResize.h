@@ -10,14 +10,30 @@ namespace ostrelay {
 
 // The texts the resize tool shows.
 namespace ResizeText {
-inline QString Done() { return QStringLiteral("图象尺寸批处理完成"); }
-inline QString DoneTitle() { return QStringLiteral("任务完成"); }
-inline QString DigitsOnly() { return QStringLiteral("只能输入数字"); }
-inline QString SaveFailed() { return QStringLiteral("保存失败！"); }
-inline QString FolderPrompt() { return QStringLiteral("请选择软件安装路径："); }
-inline QString NoFileSelected() { return QStringLiteral("请先选择文件"); }
-inline QString NoTargetSize() { return QStringLiteral("请输入大于0的目标文件大小(K)"); }
-inline QString NoTargetPixels() { return QStringLiteral("请输入大于0的目标宽度和高度(像素)"); }
+inline QString Done() {
+  return QStringLiteral("图象尺寸批处理完成");
+}
+inline QString DoneTitle() {
+  return QStringLiteral("任务完成");
+}
+inline QString DigitsOnly() {
+  return QStringLiteral("只能输入数字");
+}
+inline QString SaveFailed() {
+  return QStringLiteral("保存失败！");
+}
+inline QString FolderPrompt() {
+  return QStringLiteral("请选择软件安装路径：");
+}
+inline QString NoFileSelected() {
+  return QStringLiteral("请先选择文件");
+}
+inline QString NoTargetSize() {
+  return QStringLiteral("请输入大于0的目标文件大小(K)");
+}
+inline QString NoTargetPixels() {
+  return QStringLiteral("请输入大于0的目标宽度和高度(像素)");
+}
 // A picture whose file stopped getting smaller before it reached the target.
 QString CannotShrink(const QString& fileName, int64_t targetKb);
 // The closing message: Done(), then the pictures left as they were because they would have
@@ -57,9 +73,9 @@ inline constexpr int kMinResizedSide = 16;
 
 struct ResizeResult {
   ResizeOutcome outcome = ResizeOutcome::LeftAlone;
-  int rounds = 0;      // how many times the picture was encoded before it was written
-  QSize size;          // the picture's size at the end (empty when unreadable)
-  int64_t bytes = 0;   // the file's size at the end
+  int rounds = 0;     // how many times the picture was encoded before it was written
+  QSize size;         // the picture's size at the end (empty when unreadable)
+  int64_t bytes = 0;  // the file's size at the end
 };
 
 // The file's size in whole kilobytes, as the tool compares it with its target.

@@ -1,7 +1,7 @@
 #include "tools/JpegConversion.h"
 
-#include "marking/RunLog.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/RunLog.h"
 #include "platform/Busy.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
@@ -32,8 +32,9 @@ ConversionResult ConvertToJpeg(const QString& path, int32_t jpegFlags, Dialogs& 
 
   const QString outName = BaseName(FileNameOf(path)) + QStringLiteral(".jpg");
   if (written && written->contains(ConvertedPath(path))) {
-    dialogs.Message(QStringLiteral("目标文件名 %1 已被占用，%2 未保存。").arg(outName, FileNameOf(path)),
-                    ApplicationTitle(), MessageIcon::Error);
+    dialogs.Message(
+        QStringLiteral("目标文件名 %1 已被占用，%2 未保存。").arg(outName, FileNameOf(path)),
+        ApplicationTitle(), MessageIcon::Error);
     log.AppendLine(outName + QStringLiteral("已被占用,未保存"));
     return ConversionResult::NameTaken;
   }

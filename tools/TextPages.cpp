@@ -43,11 +43,15 @@ class Page {
   QImage background_;
 };
 
-bool IsSkipped(const QString& line) { return line.isEmpty() || line.startsWith(QLatin1Char('\r')); }
+bool IsSkipped(const QString& line) {
+  return line.isEmpty() || line.startsWith(QLatin1Char('\r'));
+}
 
 }  // namespace
 
-QFont PageFont() { return MakeFont(FontSpec{.name = QStringLiteral("宋体"), .sizePt = 12}); }
+QFont PageFont() {
+  return MakeFont(FontSpec{.name = QStringLiteral("宋体"), .sizePt = 12});
+}
 
 QStringList BoxLines(const QString& text) {
   QString normalised = text;
@@ -115,9 +119,10 @@ RenderResult RenderPages(const QStringList& lines, const PageLayout& layout,
     bool ok;
     {
       const BusyScope busy;
-      ok = SaveJpeg(page.Image(), folder + QLatin1Char('/') + QString::number(pageNumber) +
-                                      QStringLiteral(".jpg"),
-                    jpegFlags);
+      ok =
+          SaveJpeg(page.Image(),
+                   folder + QLatin1Char('/') + QString::number(pageNumber) + QStringLiteral(".jpg"),
+                   jpegFlags);
     }
     if (ok) {
       ++result.pagesSaved;

@@ -12,15 +12,33 @@ namespace ostrelay {
 
 // The texts the text-to-picture window shows.
 namespace TextPagesText {
-inline QString Caption() { return QStringLiteral("Duv2Ivu"); }
-inline QString NoText() { return QStringLiteral("请选将文本拷贝入文本框或剪贴板内"); }
-inline QString NoTextTitle() { return QStringLiteral("error"); }
-inline QString BelowOne() { return QStringLiteral("该值不可小于1"); }
-inline QString MustBeAboveOne() { return QStringLiteral("该值必须大于1"); }
-inline QString ValueTitle() { return QStringLiteral("Error"); }
-inline QString SaveFailed() { return QStringLiteral("保存失败！"); }
-inline QString BadDocumentName() { return QStringLiteral("文章名称不能含有“/”，也不能只是“.”或“..”"); }
-inline QString DefaultDocumentName() { return QStringLiteral("新建文档"); }
+inline QString Caption() {
+  return QStringLiteral("Duv2Ivu");
+}
+inline QString NoText() {
+  return QStringLiteral("请选将文本拷贝入文本框或剪贴板内");
+}
+inline QString NoTextTitle() {
+  return QStringLiteral("error");
+}
+inline QString BelowOne() {
+  return QStringLiteral("该值不可小于1");
+}
+inline QString MustBeAboveOne() {
+  return QStringLiteral("该值必须大于1");
+}
+inline QString ValueTitle() {
+  return QStringLiteral("Error");
+}
+inline QString SaveFailed() {
+  return QStringLiteral("保存失败！");
+}
+inline QString BadDocumentName() {
+  return QStringLiteral("文章名称不能含有“/”，也不能只是“.”或“..”");
+}
+inline QString DefaultDocumentName() {
+  return QStringLiteral("新建文档");
+}
 }  // namespace TextPagesText
 
 // A page: one row of 18 pixels per line plus one spare row, on a picture box with a frame of 2

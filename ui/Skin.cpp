@@ -10,7 +10,8 @@ namespace ostrelay {
 void ApplySkin(QWidget* window) {
   // One style for the whole program, the same on every desktop.
   static const bool styled = [] {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+      QApplication::setStyle(fusion);
     return true;
   }();
   (void)styled;

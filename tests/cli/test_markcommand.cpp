@@ -1,20 +1,18 @@
 // ostrelay-cli mark runs the batch run of the main window: same files, same bytes.
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 #include <map>
 
-#include <QDir>
-#include <QImageReader>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include "marking/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/MarkingRun.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -46,8 +44,10 @@ class MarkCommand : public testing::Test {
   void SetUp() override {
     for (const char* f : {"one", "two"}) {
       QDir().mkpath(dir_.filePath(QLatin1String(f)));
-      test::SolidImage(120, 90, qRgb(40, 90, 160)).save(dir_.filePath(QLatin1String(f) + QStringLiteral("/a.jpg")));
-      test::SolidImage(50, 70, qRgb(200, 30, 60)).save(dir_.filePath(QLatin1String(f) + QStringLiteral("/b.JPG")));
+      test::SolidImage(120, 90, qRgb(40, 90, 160))
+          .save(dir_.filePath(QLatin1String(f) + QStringLiteral("/a.jpg")));
+      test::SolidImage(50, 70, qRgb(200, 30, 60))
+          .save(dir_.filePath(QLatin1String(f) + QStringLiteral("/b.JPG")));
     }
     QDir().mkpath(dir_.filePath(QStringLiteral("home")));
     settings_.textLogo.text = QStringLiteral("<日期> 文字");
@@ -72,14 +72,16 @@ class MarkCommand : public testing::Test {
 };
 
 TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
-  const CliResult r = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--quality"),
-                              QStringLiteral("80"), dir_.filePath(QStringLiteral("one"))},
-                             dir_.filePath(QStringLiteral("home")));
+  const CliResult r =
+      RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--quality"),
+              QStringLiteral("80"), dir_.filePath(QStringLiteral("one"))},
+             dir_.filePath(QStringLiteral("home")));
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.startsWith(QStringLiteral("共有文件 2个,完成 0个,失败0个\n"
-                                               "共有文件 2个,完成 1个,失败0个\n"
-                                               "共有文件 2个,完成 2个,失败0个\n"
-                                               "任务完成: 任务已完成！")))
+  EXPECT_TRUE(
+      r.out.startsWith(QStringLiteral("共有文件 2个,完成 0个,失败0个\n"
+                                      "共有文件 2个,完成 1个,失败0个\n"
+                                      "共有文件 2个,完成 2个,失败0个\n"
+                                      "任务完成: 任务已完成！")))
       << r.out.toStdString();
 
   // The same run in this process.
@@ -100,9 +102,11 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
   run.RunBatch(inputs);
 
   for (const char* name : {"/temp/a.jpg", "/temp/b.jpg"}) {
-    const QByteArray viaCli = test::ReadAll(dir_.filePath(QStringLiteral("one")) + QLatin1String(name));
+    const QByteArray viaCli =
+        test::ReadAll(dir_.filePath(QStringLiteral("one")) + QLatin1String(name));
     ASSERT_FALSE(viaCli.isEmpty()) << name;
-    EXPECT_EQ(viaCli, test::ReadAll(dir_.filePath(QStringLiteral("two")) + QLatin1String(name))) << name;
+    EXPECT_EQ(viaCli, test::ReadAll(dir_.filePath(QStringLiteral("two")) + QLatin1String(name)))
+        << name;
   }
 }
 
@@ -111,21 +115,27 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
 // a folder run on one worker writes them; a picture that is missing fails alone.
 TEST_F(MarkCommand, ListedPicturesOnManyWorkersComeOutAsAFolderRunOnOne) {
   const QString home = dir_.filePath(QStringLiteral("home"));
-  const CliResult single = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
-                                   QStringLiteral("1"), dir_.filePath(QStringLiteral("one"))}, home);
+  const CliResult single =
+      RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
+              QStringLiteral("1"), dir_.filePath(QStringLiteral("one"))},
+             home);
   ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
 
   QDir().mkpath(dir_.filePath(QStringLiteral("three")));
-  QFile::copy(dir_.filePath(QStringLiteral("two/b.JPG")), dir_.filePath(QStringLiteral("three/b.JPG")));
+  QFile::copy(dir_.filePath(QStringLiteral("two/b.JPG")),
+              dir_.filePath(QStringLiteral("three/b.JPG")));
   const QByteArray list = dir_.filePath(QStringLiteral("two/a.jpg")).toUtf8() + "\r\n\n" +
                           dir_.filePath(QStringLiteral("missing.jpg")).toUtf8() + "\n" +
                           dir_.filePath(QStringLiteral("three/b.JPG")).toUtf8() + "\n";
-  const CliResult listed = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
-                                   QStringLiteral("3"), QStringLiteral("--files-from"), QStringLiteral("-")},
-                                  home, list);
+  const CliResult listed =
+      RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"),
+              QStringLiteral("3"), QStringLiteral("--files-from"), QStringLiteral("-")},
+             home, list);
   EXPECT_EQ(listed.exitCode, 1);
-  EXPECT_TRUE(listed.out.contains(QStringLiteral("共有文件 3个,完成 2个,失败1个"))) << listed.out.toStdString();
-  EXPECT_TRUE(listed.err.contains(QStringLiteral("无法读取图片：missing.jpg"))) << listed.err.toStdString();
+  EXPECT_TRUE(listed.out.contains(QStringLiteral("共有文件 3个,完成 2个,失败1个")))
+      << listed.out.toStdString();
+  EXPECT_TRUE(listed.err.contains(QStringLiteral("无法读取图片：missing.jpg")))
+      << listed.err.toStdString();
   EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("two/temp/a.jpg"))),
             test::ReadAll(dir_.filePath(QStringLiteral("one/temp/a.jpg"))));
   EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("three/temp/b.jpg"))),
@@ -136,10 +146,12 @@ TEST_F(MarkCommand, ListedPicturesOnManyWorkersComeOutAsAFolderRunOnOne) {
 // A name with an escape sequence in it reaches the terminal escaped.
 TEST_F(MarkCommand, ControlCharactersInNamesArePrintedEscaped) {
   const QByteArray list = dir_.filePath(QStringLiteral("no\x1b[2Jpe.jpg")).toUtf8() + "\n";
-  const CliResult r = RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--files-from"), QStringLiteral("-")},
+  const CliResult r = RunCli({QStringLiteral("--settings"), settingsFile_,
+                              QStringLiteral("--files-from"), QStringLiteral("-")},
                              dir_.filePath(QStringLiteral("home")), list);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("无法读取图片：no\\x1b[2Jpe.jpg"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("无法读取图片：no\\x1b[2Jpe.jpg")))
+      << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QChar(0x1b)));
 }
 
@@ -159,8 +171,13 @@ class MarkOverSources : public MarkCommand {
   }
 
   QStringList Args() const {
-    return {QStringLiteral("--settings"), settingsFile_, QStringLiteral("--place"),
-            QStringLiteral("source"), QStringLiteral("--jobs"), QStringLiteral("2"), folder_};
+    return {QStringLiteral("--settings"),
+            settingsFile_,
+            QStringLiteral("--place"),
+            QStringLiteral("source"),
+            QStringLiteral("--jobs"),
+            QStringLiteral("2"),
+            folder_};
   }
 
   // Every picture is its original or a whole marked picture; returns how many were marked.
@@ -219,7 +236,8 @@ TEST_F(MarkOverSources, FilesThatCannotGrowFailEachPictureAndDamageNone) {
   p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + Args());
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 1);
-  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("共有文件 24个,完成 0个,失败24个")));
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                  .contains(QStringLiteral("共有文件 24个,完成 0个,失败24个")));
   EXPECT_EQ(CheckEveryPictureWhole(), 0);
 }
 
@@ -243,15 +261,25 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   const Case cases[] = {
       {{dir_.filePath(QStringLiteral("nowhere"))}, "is not a folder"},
       {{}, "give one FOLDER"},
-      {{QStringLiteral("--files-from"), dir_.filePath(QStringLiteral("no-list.txt"))}, "no-list.txt\" cannot be read"},
+      {{QStringLiteral("--files-from"), dir_.filePath(QStringLiteral("no-list.txt"))},
+       "no-list.txt\" cannot be read"},
       {{QStringLiteral("--files-from"), QStringLiteral("-"), folder}, "give one FOLDER"},
-      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"), QStringLiteral("0"), folder}, "--jobs takes"},
-      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("none.ini")), folder}, "none.ini is not a file"},
-      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder}, "[SIGN] has no key TLSign"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--jobs"), QStringLiteral("0"),
+        folder},
+       "--jobs takes"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("none.ini")), folder},
+       "none.ini is not a file"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder},
+       "[SIGN] has no key TLSign"},
       {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},
-      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder}, "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
-      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--type"), QStringLiteral("png"), folder}, "--type takes"},
-      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--sampling"), QStringLiteral("3x3"), folder}, "--sampling takes"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder},
+       "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--type"),
+        QStringLiteral("png"), folder},
+       "--type takes"},
+      {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--sampling"),
+        QStringLiteral("3x3"), folder},
+       "--sampling takes"},
   };
   for (const Case& c : cases) {
     const CliResult r = RunCli(c.args, home);

@@ -1,7 +1,6 @@
 // ostrelay-cli resize, rename and t2p, run as a separate process on real folders.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -12,8 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "support/ToolTestPictures.h"
 #include "support/TestFiles.h"
+#include "support/ToolTestPictures.h"
 #include "tools/BatchResize.h"
 
 namespace ostrelay {
@@ -34,7 +33,8 @@ class ToolCommands : public testing::Test {
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(OSTRELAY_CLI), args);
     p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
   }
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
@@ -64,7 +64,8 @@ TEST_F(ToolCommands, SpecialFilesAreRefusedNotRead) {
     const std::string shown = args.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(ended) << shown;
     EXPECT_NE(p.exitCode(), 0) << shown;
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String(message))) << shown;
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String(message)))
+        << shown;
   };
   const QString settings = Path(QStringLiteral("marks.ini"));
   const QStringList mark = {QStringLiteral("mark"), QStringLiteral("--settings")};
@@ -72,9 +73,10 @@ TEST_F(ToolCommands, SpecialFilesAreRefusedNotRead) {
     refused({QStringLiteral("convert"), special}, "cannot be read as a picture");
     refused(mark + QStringList{special, dir_.path()}, "is not a file");
     // The same as the image logo's picture.
-    test::WriteAll(settings, "[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=1\r\n"
-                             "[ImgLogo]\r\nILPos=1\r\nILX=0\r\nILY=0\r\nILFileName=" + special.toUtf8() +
-                             "\r\nILMaskColor=0\r\n");
+    test::WriteAll(settings,
+                   "[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=1\r\n"
+                   "[ImgLogo]\r\nILPos=1\r\nILX=0\r\nILY=0\r\nILFileName=" +
+                       special.toUtf8() + "\r\nILMaskColor=0\r\n");
     refused(mark + QStringList{settings, dir_.path()}, "cannot be loaded");
   }
   refused({QStringLiteral("t2p"), fifoText}, "cannot be read");
@@ -85,16 +87,18 @@ TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 800), Path(QStringLiteral("wide.jpg"))));
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(800, 1200), Path(QStringLiteral("tall.JPG"))));
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(300, 200), Path(QStringLiteral("small.jpg"))));
-  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"),
-                           QStringLiteral("--height"), QStringLiteral("600"), dir_.path()});
+  const CliResult r =
+      Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"),
+           QStringLiteral("--height"), QStringLiteral("600"), dir_.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("wide.jpg"))), QSize(600, 400));
   EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("tall.JPG"))), QSize(400, 600));
   EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("small.jpg"))), QSize(300, 200));
-  EXPECT_TRUE(r.out.contains(QStringLiteral("任务完成: 图象尺寸批处理完成"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("任务完成: 图象尺寸批处理完成")))
+      << r.out.toStdString();
 
-  const CliResult bySize = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("20"),
-                                Path(QStringLiteral("wide.jpg"))});
+  const CliResult bySize = Run({QStringLiteral("resize"), QStringLiteral("--size"),
+                                QStringLiteral("20"), Path(QStringLiteral("wide.jpg"))});
   ASSERT_EQ(bySize.exitCode, 0) << bySize.err.toStdString();
   EXPECT_LE(WholeKilobytes(QFileInfo(Path(QStringLiteral("wide.jpg"))).size()), 20);
 }
@@ -103,9 +107,10 @@ TEST_F(ToolCommands, ResizeShrinksAFolderInPlace) {
 // brought down without falling below 16 pixels a side, or read, is left as it is and named in
 // the closing message.
 TEST_F(ToolCommands, ResizeToAFileSizeLandsNearItAndNamesWhatItLeft) {
-  ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 900), Path(QStringLiteral("photo.jpg")), 90));
-  const CliResult photo = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("20"),
-                               Path(QStringLiteral("photo.jpg"))});
+  ASSERT_TRUE(
+      test::WriteJpeg(test::NoisyPicture(1200, 900), Path(QStringLiteral("photo.jpg")), 90));
+  const CliResult photo = Run({QStringLiteral("resize"), QStringLiteral("--size"),
+                               QStringLiteral("20"), Path(QStringLiteral("photo.jpg"))});
   EXPECT_EQ(photo.exitCode, 0) << photo.err.toStdString();
   const int64_t kb = WholeKilobytes(QFileInfo(Path(QStringLiteral("photo.jpg"))).size());
   EXPECT_LE(kb, 20);
@@ -119,11 +124,14 @@ TEST_F(ToolCommands, ResizeToAFileSizeLandsNearItAndNamesWhatItLeft) {
   ASSERT_TRUE(test::PadFileTo(strip, 60 * 1024));
   test::WriteAll(Path(QStringLiteral("left/broken.jpg")), QByteArray(60 * 1024, 'x'));
   const QByteArray before = test::ReadAll(strip);
-  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("1"), Path(QStringLiteral("left"))});
+  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--size"), QStringLiteral("1"),
+                           Path(QStringLiteral("left"))});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(test::ReadAll(strip), before);
-  EXPECT_TRUE(r.out.contains(QStringLiteral("缩小到目标大小会使图片过小，未修改：strip.jpg"))) << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains(QStringLiteral("无法读取，未修改：broken.jpg"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("缩小到目标大小会使图片过小，未修改：strip.jpg")))
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("无法读取，未修改：broken.jpg")))
+      << r.out.toStdString();
 }
 
 // Pixel mode needs only the side a picture is driven by.
@@ -131,7 +139,8 @@ TEST_F(ToolCommands, ResizeByWidthAloneLeavesTallPicturesAsTheyAre) {
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(1200, 800), Path(QStringLiteral("wide.jpg"))));
   ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(800, 1200), Path(QStringLiteral("tall.jpg"))));
   const QByteArray tall = test::ReadAll(Path(QStringLiteral("tall.jpg")));
-  const CliResult r = Run({QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"), dir_.path()});
+  const CliResult r = Run(
+      {QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("600"), dir_.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(test::DecodedSize(Path(QStringLiteral("wide.jpg"))), QSize(600, 400));
   EXPECT_EQ(test::ReadAll(Path(QStringLiteral("tall.jpg"))), tall);
@@ -158,9 +167,11 @@ TEST_F(ToolCommands, ResizeTakesA108MegapixelPhoto) {
 }
 
 TEST_F(ToolCommands, RenameNumbersTheFilesOfAType) {
-  for (int i = 0; i < 12; ++i) test::WriteAll(Path(QStringLiteral("p%1.jpeg").arg(i, 2, 10, QLatin1Char('0'))), "x");
+  for (int i = 0; i < 12; ++i)
+    test::WriteAll(Path(QStringLiteral("p%1.jpeg").arg(i, 2, 10, QLatin1Char('0'))), "x");
   test::WriteAll(Path(QStringLiteral("keep.gif")), "g");
-  const CliResult r = Run({QStringLiteral("rename"), QStringLiteral("--prefix"), QStringLiteral("img"), dir_.path()});
+  const CliResult r = Run(
+      {QStringLiteral("rename"), QStringLiteral("--prefix"), QStringLiteral("img"), dir_.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList names = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
   EXPECT_EQ(names.first(), QStringLiteral("img01.jpg"));
@@ -176,8 +187,9 @@ TEST_F(ToolCommands, T2pWritesThePagesOfATextFile) {
   const CliResult r = Run({QStringLiteral("t2p"), Path(QStringLiteral("notes.txt"))});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QString folder = home_.filePath(QStringLiteral("t2p/notes"));
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-            (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
+  EXPECT_EQ(
+      QDir(folder).entryList(QDir::Files, QDir::Name),
+      (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
   EXPECT_EQ(test::DecodedSize(folder + QStringLiteral("/3.jpg")), QSize(600, 248));
 }
 
@@ -189,12 +201,16 @@ TEST_F(ToolCommands, UsageErrorsAreExplained) {
     const char* says;
   } cases[] = {
       {{"resize", dir_.path()}, 2, "give either --size KB or --width X --height Y"},
-      {{"resize", "--size", "0", dir_.path()}, 2, "--size takes a whole number of kilobytes of at least 1"},
+      {{"resize", "--size", "0", dir_.path()},
+       2,
+       "--size takes a whole number of kilobytes of at least 1"},
       {{"resize", "--width", "0", dir_.path()}, 2, "--width takes a whole number"},
       {{"resize", "--size", "50"}, 2, "give at least one PATH"},
       {{"rename", "--type", "allpic", dir_.path()}, 2, "请先选择文件类型"},
       {{"rename", Path(QStringLiteral("none"))}, 2, "is not a folder"},
-      {{"t2p", "--lines", "0", Path(QStringLiteral("empty.txt"))}, 2, "--lines takes a number from 1 to 3000"},
+      {{"t2p", "--lines", "0", Path(QStringLiteral("empty.txt"))},
+       2,
+       "--lines takes a number from 1 to 3000"},
       {{"t2p", "--name", "..", Path(QStringLiteral("empty.txt"))}, 2, "cannot name a folder"},
       {{"t2p", Path(QStringLiteral("empty.txt"))}, 1, "请选将文本拷贝入文本框或剪贴板内"},
   };
@@ -202,7 +218,8 @@ TEST_F(ToolCommands, UsageErrorsAreExplained) {
     SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
     const CliResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
-    EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8(c.says))) << (r.err + r.out).toStdString();
+    EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8(c.says)))
+        << (r.err + r.out).toStdString();
   }
   EXPECT_EQ(Run({QStringLiteral("resize"), QStringLiteral("--help")}).exitCode, 0);
 }

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "support/JpegTestSupport.h"
 #include "jpeg/JpegEncoder.h"
 #include "jpeg/JpegKernels.h"
 #include "jpeg/JpegTables.h"
+#include "support/JpegTestSupport.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {
@@ -502,15 +502,15 @@ TEST_P(JpegTransformMcus, MatchReferenceOnRandomSamples) {
     for (bool avx2 : KernelSets()) {
       KernelSetScope scope(avx2);
       // The whole row, then pieces of it: short calls leave batches part full.
-      for (const auto& [first, count] : {std::pair{0, kMcuCols}, {0, 1}, {3, 5}, {7, 16}, {22, 1}}) {
+      for (const auto& [first, count] :
+           {std::pair{0, kMcuCols}, {0, 1}, {3, 5}, {7, 16}, {22, 1}}) {
         std::vector<int16_t> out(static_cast<size_t>(count) * blocksPerMcu * 64, -1);
         ActiveJpegKernels().transformMcus(planes, first, count, out.data());
         for (int m = 0; m < count; ++m)
           for (int k = 0; k < blocksPerMcu; ++k) {
             const auto want = expected(first + m, k);
-            ASSERT_EQ(std::memcmp(out.data() + (m * blocksPerMcu + k) * 64, want.data(),
-                                  sizeof want),
-                      0)
+            ASSERT_EQ(
+                std::memcmp(out.data() + (m * blocksPerMcu + k) * 64, want.data(), sizeof want), 0)
                 << "avx2 " << avx2 << " round " << round << " MCU " << first + m << " block " << k;
           }
       }

@@ -13,9 +13,9 @@
 #include <csignal>
 #include <functional>
 
-#include "support/JpegTestSupport.h"
 #include "jpeg/JpegEncoder.h"
 #include "support/FailingDevice.h"
+#include "support/JpegTestSupport.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "cli/ExifCommand.h"
-#include "platform/ProgramFolder.h"
 #include "labels/Labels.h"
+#include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -28,7 +28,9 @@ class ApplyLabelsTest : public testing::Test {
     panel_.CmdLAdd_Click();
   }
 
-  QString Sample(const char* name) const { return samples_ + QLatin1Char('/') + QLatin1String(name); }
+  QString Sample(const char* name) const {
+    return samples_ + QLatin1Char('/') + QLatin1String(name);
+  }
 
   QString Apply(const QString& picture, QString text, LabelSwitches switches = {}) {
     ApplyLabels(picture, text, panel_, switches);
@@ -42,9 +44,10 @@ class ApplyLabelsTest : public testing::Test {
   QString samples_;
 };
 
-#define REQUIRE_SAMPLES()                                                                  \
-  if (samples_.isEmpty()) GTEST_SKIP() << "the camera pictures of ../shared/exif-samples " \
-                                          "are not beside the project"
+#define REQUIRE_SAMPLES()                                          \
+  if (samples_.isEmpty())                                          \
+  GTEST_SKIP() << "the camera pictures of ../shared/exif-samples " \
+                  "are not beside the project"
 
 TEST_F(ApplyLabelsTest, EveryExifLabelFromTheCamerasOwnData) {
   REQUIRE_SAMPLES();
@@ -52,8 +55,9 @@ TEST_F(ApplyLabelsTest, EveryExifLabelFromTheCamerasOwnData) {
                   QStringLiteral("<相机>|<快门>|<ISO>|<光圈>|<日期>|<时间>|<品牌>|<高度>|<宽度>")),
             QStringLiteral("Canon EOS 40D|1/160 s|100|F 7.1|2008/05/30|15:56:01|Canon|68|100"));
   // Big-endian EXIF, an unreduced fraction and no ISO tag of its own.
-  EXPECT_EQ(Apply(Sample("Canon_PowerShot_S40.jpg"), QStringLiteral("<光圈> <快门> [<ISO>] <宽度>")),
-            QStringLiteral("F 4.9 1/500 s [] 2272"));
+  EXPECT_EQ(
+      Apply(Sample("Canon_PowerShot_S40.jpg"), QStringLiteral("<光圈> <快门> [<ISO>] <宽度>")),
+      QStringLiteral("F 4.9 1/500 s [] 2272"));
 }
 
 TEST_F(ApplyLabelsTest, CasesOfTheSubstitutionRules) {
@@ -128,8 +132,8 @@ TEST_F(ApplyLabelsTest, TagsBeyondPosition32767CannotBeReplaced) {
   AddLabel(QStringLiteral("<a>"), QStringLiteral("1"));
   AddLabel(QStringLiteral("<b>"), QStringLiteral("2"));
   const QString far = QString(32767, QLatin1Char('x'));
-  const QString out = Apply(dir_.filePath(QStringLiteral("plain.bmp")), QStringLiteral("<b>") + far +
-                                                                            QStringLiteral("<a>"));
+  const QString out = Apply(dir_.filePath(QStringLiteral("plain.bmp")),
+                            QStringLiteral("<b>") + far + QStringLiteral("<a>"));
   EXPECT_EQ(out, QStringLiteral("2") + far + QStringLiteral("<a>"));
 
   // An EXIF label out of reach ends the EXIF step: nothing of it is kept.
@@ -152,10 +156,12 @@ TEST_F(ApplyLabelsTest, TheCommandLineTriesAMarkTextOnPicturesAsARunWould) {
   const QString bmp = dir_.filePath(QStringLiteral("plain.bmp"));
   EXPECT_EQ(run({QStringLiteral("--apply"), QStringLiteral("<店> <相机>"), canon}),
             (std::pair{0, QStringLiteral("Ostrelay Canon Canon EOS 40D\n")}));
-  EXPECT_EQ(run({QStringLiteral("--no-custom"), QStringLiteral("--apply=<店> <相机>"), canon, bmp}),
-            (std::pair{0, QStringLiteral("==> %1 <==\n<店> Canon EOS 40D\n\n==> %2 <==\n<店> <相机>\n")
-                              .arg(canon, bmp)}));
-  EXPECT_EQ(run({QStringLiteral("--no-exif"), QStringLiteral("--apply"), QStringLiteral("<店> <相机>"), canon}),
+  EXPECT_EQ(
+      run({QStringLiteral("--no-custom"), QStringLiteral("--apply=<店> <相机>"), canon, bmp}),
+      (std::pair{0, QStringLiteral("==> %1 <==\n<店> Canon EOS 40D\n\n==> %2 <==\n<店> <相机>\n")
+                        .arg(canon, bmp)}));
+  EXPECT_EQ(run({QStringLiteral("--no-exif"), QStringLiteral("--apply"),
+                 QStringLiteral("<店> <相机>"), canon}),
             (std::pair{0, QStringLiteral("Ostrelay <品牌> <相机>\n")}));
   EXPECT_EQ(run({QStringLiteral("--apply")}).first, 2);
 }

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/ProgramFolder.h"
 #include "labels/LabelPanel.h"
+#include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -33,9 +33,11 @@ TEST_F(Labels, AddedLabelsAreStoredOneFileEachAndListedInNameOrder) {
   Add(QStringLiteral("<b>"), QStringLiteral("two"));
   Add(QStringLiteral("<A>"), QStringLiteral("one"));
   EXPECT_TRUE(dialogs_.Messages().empty());
-  EXPECT_EQ(panel_.Entries(), (QStringList{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("店名")}));
+  EXPECT_EQ(panel_.Entries(),
+            (QStringList{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("店名")}));
   EXPECT_EQ(panel_.SelectedIndex(), -1);
-  EXPECT_EQ(ReadAll(LabelFolder() + QStringLiteral("/A.ini")), QByteArray("[Label]\r\nName=<A>\r\nKey=one\r\n"));
+  EXPECT_EQ(ReadAll(LabelFolder() + QStringLiteral("/A.ini")),
+            QByteArray("[Label]\r\nName=<A>\r\nKey=one\r\n"));
 
   panel_.List1_Click(2);
   EXPECT_EQ(panel_.CurrentLabelName(), QStringLiteral("店名"));
@@ -85,10 +87,13 @@ TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
 }
 
 TEST_F(Labels, ATagThatCannotBeAFileNameIsReportedAndNothingIsStored) {
-  const QString unsafe[] = {QStringLiteral("<../../Ostrel>"), QStringLiteral("<a\\b>"),
-                            QStringLiteral("<..>"), QStringLiteral("<.>"),
-                            QStringLiteral("<a") + QChar(0) + QStringLiteral("b>"),
-                            QStringLiteral("<") + QString(300, QLatin1Char('n')) + QStringLiteral(">")};
+  const QString unsafe[] = {
+      QStringLiteral("<../../Ostrel>"),
+      QStringLiteral("<a\\b>"),
+      QStringLiteral("<..>"),
+      QStringLiteral("<.>"),
+      QStringLiteral("<a") + QChar(0) + QStringLiteral("b>"),
+      QStringLiteral("<") + QString(300, QLatin1Char('n')) + QStringLiteral(">")};
   for (const QString& tag : unsafe) {
     dialogs_.ClearMessages();
     Add(tag, QStringLiteral("x"));
@@ -137,7 +142,8 @@ TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
 }
 
 TEST_F(Labels, NextAndPreviousStopAtTheEnds) {
-  for (const char* n : {"a", "b", "c"}) Add(QStringLiteral("<%1>").arg(QLatin1String(n)), QLatin1String(n).toString());
+  for (const char* n : {"a", "b", "c"})
+    Add(QStringLiteral("<%1>").arg(QLatin1String(n)), QLatin1String(n).toString());
 
   panel_.CmdLNext_Click();  // nothing selected: the first entry
   EXPECT_EQ(panel_.SelectedIndex(), 0);

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <functional>
 
-#include "marking/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/MarkingRun.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -31,8 +31,9 @@ QImage Pattern(int width, int height, int seed) {
     for (int x = 0; x < width; ++x) {
       const int dx = x - width / 2, dy = y - height / 2;
       const bool disc = dx * dx + dy * dy < (height * height) / 9;
-      row[x] = qRgb((x * 255 / width + seed * 40) & 0xFF, ((x / 7 + y / 5) % 2) * 90 + y * 150 / height,
-                    disc ? 230 - seed * 30 : (x + y + seed * 17) & 0xFF);
+      row[x] =
+          qRgb((x * 255 / width + seed * 40) & 0xFF, ((x / 7 + y / 5) % 2) * 90 + y * 150 / height,
+               disc ? 230 - seed * 30 : (x + y + seed * 17) & 0xFF);
     }
   }
   return image;
@@ -49,7 +50,9 @@ QByteArray Gif(const QImage& image) {
   le16(h);
   out.append(char(0xF7)).append(char(0)).append(char(0));
   for (int i = 0; i < 256; ++i)
-    out.append(char(((i >> 5) & 7) * 255 / 7)).append(char(((i >> 2) & 7) * 255 / 7)).append(char((i & 3) * 255 / 3));
+    out.append(char(((i >> 5) & 7) * 255 / 7))
+        .append(char(((i >> 2) & 7) * 255 / 7))
+        .append(char((i & 3) * 255 / 3));
   out.append(char(0x2C));
   le16(0);
   le16(0);
@@ -126,20 +129,22 @@ MarkSettings BaseSettings(const QString& logo, const QString& watermark) {
 struct DigestCase {
   const char* name;
   std::function<void(MarkSettings&, RunInputs&)> setUp;
-  const char* digest;  // of every file of the folder after the run, sources included
+  const char* digest;        // of every file of the folder after the run, sources included
   bool single = false;       // the single run on photo.jpg instead of the batch run
   bool cameraPhoto = false;  // a real camera photo (EXIF labels) joins the folder
 };
 
 constexpr MarkChecks kAll{true, true, true, true, true};
 
-void Checks(RunInputs& in, MarkChecks checks) { in.checks = checks; }
+void Checks(RunInputs& in, MarkChecks checks) {
+  in.checks = checks;
+}
 
 const DigestCase kCases[] = {
     {"all five marks, batch, JPEG", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
      "cf7cbf144c3f4098"},
-    {"all five marks, single run", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); }, "854e250de2dfaa4a",
-     true},
+    {"all five marks, single run", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
+     "854e250de2dfaa4a", true},
     {"text logo alone, BMP",
      [](MarkSettings&, RunInputs& in) {
        in.checks.textLogo = true;
@@ -249,8 +254,8 @@ const DigestCase kCases[] = {
        in.output.jpegFlags = JpegFlag::kHorizontal2 | 20;
      },
      "fb78ec6e76ad0c1d"},
-    {"labels from a camera photo",
-     [](MarkSettings&, RunInputs& in) { Checks(in, kAll); }, "84b09ebcd9a1f2b9", false, true},
+    {"labels from a camera photo", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
+     "84b09ebcd9a1f2b9", false, true},
 };
 
 class MarkDigestTest : public testing::TestWithParam<DigestCase> {
@@ -311,7 +316,8 @@ TEST_P(MarkDigestTest, WritesTheSameBytes) {
   if (c.cameraPhoto) {
     const QString samples = test::ExifSamplesFolder();
     if (samples.isEmpty()) GTEST_SKIP() << "../shared/exif-samples is not beside the project";
-    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/Canon_40D.jpg"), folder_ + QStringLiteral("/Canon_40D.jpg")));
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/Canon_40D.jpg"),
+                            folder_ + QStringLiteral("/Canon_40D.jpg")));
   }
   MarkSettings settings = BaseSettings(logoPath_, watermarkPath_);
   RunInputs in;

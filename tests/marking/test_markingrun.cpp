@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "marking/MarkingRun.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/MarkingRun.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 #include "render/TextMark.h"
@@ -75,7 +75,9 @@ class MarkingRunTest : public testing::Test {
   }
 
   QImage Out(const QString& name) const {
-    return QImageReader(folder_ + QStringLiteral("/temp/") + name).read().convertToFormat(QImage::Format_RGB32);
+    return QImageReader(folder_ + QStringLiteral("/temp/") + name)
+        .read()
+        .convertToFormat(QImage::Format_RGB32);
   }
 
   void TextLogo(const QString& text, int code = 1) {
@@ -105,11 +107,13 @@ TEST_F(MarkingRunTest, AnEmptyFolderEndsWithTheClosingMessage) {
   List();
   inputs_.checks.textLogo = true;
   run_.RunBatch(inputs_);
-  EXPECT_EQ(view_.statuses, (QStringList{QString(), QStringLiteral("共有文件 0个,完成 0个,失败0个")}));
+  EXPECT_EQ(view_.statuses,
+            (QStringList{QString(), QStringLiteral("共有文件 0个,完成 0个,失败0个")}));
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
   EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("任务完成"));
-  EXPECT_EQ(tray_.events, (QStringList{QStringLiteral("add"), QStringLiteral("menu"), QStringLiteral("remove")}));
+  EXPECT_EQ(tray_.events,
+            (QStringList{QStringLiteral("add"), QStringLiteral("menu"), QStringLiteral("remove")}));
   EXPECT_EQ(view_.events, (QStringList{QStringLiteral("hide"), QStringLiteral("show")}));
 }
 
@@ -143,7 +147,8 @@ TEST_F(MarkingRunTest, JpegOutputIntoTempCountsLogsAndLeavesTheSourcesAlone) {
   Picture(QStringLiteral("skip.bmp"), test::SolidImage(8, 8, kGrey));
   const QByteArray aBytes = ReadAll(a), bBytes = ReadAll(b);
   List(FileTypes()[0].pattern);
-  ASSERT_EQ(inputs_.pictures.names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("照片 二.JPG")}));
+  ASSERT_EQ(inputs_.pictures.names,
+            (QStringList{QStringLiteral("a.jpg"), QStringLiteral("照片 二.JPG")}));
   inputs_.output.format = OutputFormat::Jpeg;
   TextLogo(QStringLiteral("MARK"));
   run_.RunBatch(inputs_);
@@ -224,7 +229,11 @@ TEST_F(MarkingRunTest, AnOutputNeverReplacesAnotherPicture) {
     QString output;      // the one output that is written, from this source
   };
   const Case cases[] = {
-      {"a.bmp, a.gif and a.jpg over the sources", {"a.bmp", "a.gif", "a.jpg"}, 0, {"a.bmp", "a.gif"}, "a.jpg"},
+      {"a.bmp, a.gif and a.jpg over the sources",
+       {"a.bmp", "a.gif", "a.jpg"},
+       0,
+       {"a.bmp", "a.gif"},
+       "a.jpg"},
       {"x.jpe and x.jpg over the sources", {"x.jpe", "x.jpg"}, 0, {"x.jpe"}, "x.jpg"},
       {"a.bmp and a.gif into temp", {"a.bmp", "a.gif"}, 1, {"a.gif"}, "a.bmp"},
   };
@@ -258,10 +267,13 @@ TEST_F(MarkingRunTest, AnOutputNeverReplacesAnotherPicture) {
       expected << QStringLiteral("目标文件名 %1 已被占用，%2 未保存。").arg(taken, source);
     }
     EXPECT_EQ(failed, expected);
-    EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 %1个,完成 1个,失败%2个").arg(c.sources.size()).arg(c.failed.size()));
+    EXPECT_EQ(view_.statuses.last(), QStringLiteral("共有文件 %1个,完成 1个,失败%2个")
+                                         .arg(c.sources.size())
+                                         .arg(c.failed.size()));
     // The one output is its own source's, marked; every other source is as it was.
     const QString outFolder = c.place == 0 ? folder_ : folder_ + QStringLiteral("/temp");
-    const QString out = outFolder + QLatin1Char('/') + c.output.left(c.output.size() - 4) + QStringLiteral(".jpg");
+    const QString out =
+        outFolder + QLatin1Char('/') + c.output.left(c.output.size() - 4) + QStringLiteral(".jpg");
     const QImage marked = QImageReader(out).read();
     ASSERT_EQ(marked.size(), QSize(20, 10));
     const QRgb corner = marked.pixel(19, 9);
@@ -269,7 +281,8 @@ TEST_F(MarkingRunTest, AnOutputNeverReplacesAnotherPicture) {
     EXPECT_NEAR(qGreen(corner), own, 30);
     for (const QString& source : c.sources) {
       if (c.place == 0 && source == c.output) continue;
-      EXPECT_EQ(ReadAll(folder_ + QLatin1Char('/') + source), before[source]) << source.toStdString();
+      EXPECT_EQ(ReadAll(folder_ + QLatin1Char('/') + source), before[source])
+          << source.toStdString();
     }
   }
 }
@@ -324,19 +337,27 @@ TEST_F(MarkingRunTest, BarsOutsideGrowADecodedPictureIntoItsRoom) {
     ASSERT_TRUE(EncodeJpeg(test::SolidImage(300, 200, kGrey), 90, buffer));
   }
   for (const int16_t count : {1, 2, 3}) {
-    settings_.bars = {QStringLiteral("顶部 top"), QStringLiteral("底部"), 0x00FF0000, 0x00FFFFFF,
-                      1, QStringLiteral("2"), FontSpec{QStringLiteral("宋体"), 20}, count};
+    settings_.bars = {QStringLiteral("顶部 top"),
+                      QStringLiteral("底部"),
+                      0x00FF0000,
+                      0x00FFFFFF,
+                      1,
+                      QStringLiteral("2"),
+                      FontSpec{QStringLiteral("宋体"), 20},
+                      count};
     // The last text mark's style flags stay in the label that measures the bars.
     settings_.textWatermark.font = FontSpec{QStringLiteral("Arial"), 40};
     settings_.textWatermark.font.bold = true;
     settings_.textWatermark.position = QStringLiteral("9");
     const MarkEngine engine(settings_, {.bar = true, .textWatermark = true}, MarkOrder::Batch);
-    const MarkTexts texts{settings_.bars.topText, settings_.bars.bottomText, {}, QStringLiteral("W")};
+    const MarkTexts texts{
+        settings_.bars.topText, settings_.bars.bottomText, {}, QStringLiteral("W")};
 
     const QImage copied = engine.Mark(DecodePicture(jpeg), texts).picture;
     QImage roomy;
     const PictureRoom room = engine.RoomFor(texts);
-    const QImage inRoom = engine.Mark(DecodePicture(jpeg, nullptr, room, &roomy), texts, {}, nullptr, &roomy).picture;
+    const QImage inRoom =
+        engine.Mark(DecodePicture(jpeg, nullptr, room, &roomy), texts, {}, nullptr, &roomy).picture;
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(room.above + room.below, copied.height() - 200) << count;
     EXPECT_TRUE(roomy.isNull()) << count;  // taken by the bars
@@ -364,13 +385,15 @@ TEST_F(MarkingRunTest, ExifLabelsAreFilledFromEachPicturesOwnData) {
   const QString samples = test::ExifSamplesFolder();
   if (samples.isEmpty()) GTEST_SKIP() << "../shared/exif-samples is not beside the project";
   for (const char* name : {"Canon_40D.jpg", "Nikon_D70.jpg"})
-    QFile::copy(samples + QLatin1Char('/') + QLatin1String(name), folder_ + QLatin1Char('/') + QLatin1String(name));
+    QFile::copy(samples + QLatin1Char('/') + QLatin1String(name),
+                folder_ + QLatin1Char('/') + QLatin1String(name));
   List();
   TextLogo(QStringLiteral("<相机>"));
   run_.RunBatch(inputs_);
 
   // Each output equals its picture with its own camera model drawn the same way.
-  for (const auto& [name, model] : {std::pair{"Canon_40D.jpg", "Canon EOS 40D"}, std::pair{"Nikon_D70.jpg", "NIKON D70"}}) {
+  for (const auto& [name, model] :
+       {std::pair{"Canon_40D.jpg", "Canon EOS 40D"}, std::pair{"Nikon_D70.jpg", "NIKON D70"}}) {
     DrawingContext ctx;
     const QString expectedPath = home_.File(QStringLiteral("expected.bmp"));
     const QString text = QLatin1String(model);
@@ -378,7 +401,9 @@ TEST_F(MarkingRunTest, ExifLabelsAreFilledFromEachPicturesOwnData) {
     ASSERT_TRUE(ctx.canvas.Load(folder_ + QLatin1Char('/') + QLatin1String(name)));
     ASSERT_TRUE(DrawTextMark(ctx, expectedPath, 0, 0, 1, settings_.textLogo.colour,
                              *AnsiByteLength(text), text));
-    EXPECT_EQ(Out(QLatin1String(name)), QImageReader(expectedPath).read().convertToFormat(QImage::Format_RGB32)) << name;
+    EXPECT_EQ(Out(QLatin1String(name)),
+              QImageReader(expectedPath).read().convertToFormat(QImage::Format_RGB32))
+        << name;
   }
   EXPECT_EQ(settings_.textLogo.text, QStringLiteral("<相机>"));
 }
@@ -421,14 +446,16 @@ TEST_F(MarkingRunTest, AnOutputFolderThatCannotBeMadeFailsEveryPictureAndDamages
 // Photos above Qt's default allocation limit (about 33.5 megapixels) are marked; a picture
 // whose header claims more than memory can hold fails alone, said as what it is.
 TEST_F(MarkingRunTest, BigPhotosAreMarkedAndAnImpossibleOneFailsAlone) {
-  ASSERT_TRUE(SaveJpeg(test::SolidImage(8000, 5000, kGrey), folder_ + QStringLiteral("/a-40mp.jpg"), JpegFlag::kDefault));
+  ASSERT_TRUE(SaveJpeg(test::SolidImage(8000, 5000, kGrey), folder_ + QStringLiteral("/a-40mp.jpg"),
+                       JpegFlag::kDefault));
   QByteArray small;
   {
     QBuffer buffer(&small);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(EncodeJpeg(test::SolidImage(64, 48, kGrey), JpegFlag::kDefault, buffer));
   }
-  test::WriteAll(folder_ + QStringLiteral("/b-huge.jpg"), test::WithClaimedSize(small, 65000, 65000));
+  test::WriteAll(folder_ + QStringLiteral("/b-huge.jpg"),
+                 test::WithClaimedSize(small, 65000, 65000));
   Picture(QStringLiteral("c.jpg"), test::SolidImage(30, 30, kGrey));
   List(FileTypes()[0].pattern);
   inputs_.output.format = OutputFormat::Jpeg;

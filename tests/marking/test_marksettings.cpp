@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 #include "marking/MarkSettings.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include "platform/Gbk.h"
 #include "support/TestFiles.h"
 
@@ -174,9 +173,12 @@ TEST(MarkSettings, ValueFormats) {
   EXPECT_EQ(IniBool(false), QStringLiteral("False"));
   EXPECT_EQ(IniColor(0x00FFFFFF), QStringLiteral("16777215"));
   EXPECT_EQ(IniColor(0x80000005), QStringLiteral("-2147483643"));
-  struct Case { float value; const char* text; };
-  for (const Case& c : {Case{9.0f, "9"}, Case{10.5f, "10.5"}, Case{10.3f, "10.3"},
-                        Case{0.0f, "0"}, Case{72.0f, "72"}, Case{7.25f, "7.25"}})
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c : {Case{9.0f, "9"}, Case{10.5f, "10.5"}, Case{10.3f, "10.3"}, Case{0.0f, "0"},
+                        Case{72.0f, "72"}, Case{7.25f, "7.25"}})
     EXPECT_EQ(IniFloat(c.value), QLatin1String(c.text));
 }
 
@@ -218,12 +220,14 @@ TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {
     QByteArray file;
     const char* reason;
   };
-  const QByteArray signs = "[SIGN]\r\nBarSign=0\r\nTLSign=1\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=0\r\n";
+  const QByteArray signs =
+      "[SIGN]\r\nBarSign=0\r\nTLSign=1\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=0\r\n";
   const Case cases[] = {
       {"", "[SIGN] has no key BarSign"},
       {"[SIGN]\r\nBarSign=yes\r\n", "[SIGN] BarSign=yes is not a valid value"},
       {signs, "[TxtLogo] has no key TLStr"},
-      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=red\r\n", "[TxtLogo] TLcolor=red is not a valid value"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=red\r\n",
+       "[TxtLogo] TLcolor=red is not a valid value"},
       {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=1\r\nTLfontname=Arial\r\nTLpos=3\r\n"
                "TLfontsize=9\r\nTLfontbold=yes\r\n",
        "[TxtLogo] TLfontbold=yes is not a valid value"},
@@ -251,17 +255,27 @@ TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
     const char* problem;
   };
   const Case cases[] = {
-      {[](MarkSettings& s) { s.textLogo.font.sizePt = 0; }, "[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"},
-      {[](MarkSettings& s) { s.textLogo.font.sizePt = -12; }, "[TxtLogo] TLfontsize=-12 超出范围（1 到 1638）"},
-      {[](MarkSettings& s) { s.textLogo.font.sizePt = std::nanf(""); }, "[TxtLogo] TLfontsize=nan 超出范围（1 到 1638）"},
-      {[](MarkSettings& s) { s.textWatermark.font.sizePt = 1e30f; }, "[TxtWM] TxtWMfontsize=1e+30 超出范围（1 到 1638）"},
-      {[](MarkSettings& s) { s.bars.font.sizePt = 20000; }, "[MyBar] BarFontSize=20000 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = 0; },
+       "[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = -12; },
+       "[TxtLogo] TLfontsize=-12 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textLogo.font.sizePt = std::nanf(""); },
+       "[TxtLogo] TLfontsize=nan 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.textWatermark.font.sizePt = 1e30f; },
+       "[TxtWM] TxtWMfontsize=1e+30 超出范围（1 到 1638）"},
+      {[](MarkSettings& s) { s.bars.font.sizePt = 20000; },
+       "[MyBar] BarFontSize=20000 超出范围（1 到 1638）"},
       {[](MarkSettings& s) { s.bars.count = 4; }, "[MyBar] Barnum=4 超出范围（1 到 3）"},
-      {[](MarkSettings& s) { s.textWatermark.position = QStringLiteral("nan"); }, "[TxtWM] TxtWMpos=nan 超出范围（0 到 9）"},
-      {[](MarkSettings& s) { s.imageLogo.position = QStringLiteral("10"); }, "[ImgLogo] ILPos=10 超出范围（0 到 9）"},
-      {[](MarkSettings& s) { s.imageWatermark.blend = 0; }, "[ImgWM] ImgWMblend=0 超出范围（1 到 255）"},
-      {[](MarkSettings& s) { s.textWatermark.blend = 256; }, "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
-      {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); }, "[ImgWM] ImgWMfilename 为空：需要一张图片"},
+      {[](MarkSettings& s) { s.textWatermark.position = QStringLiteral("nan"); },
+       "[TxtWM] TxtWMpos=nan 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageLogo.position = QStringLiteral("10"); },
+       "[ImgLogo] ILPos=10 超出范围（0 到 9）"},
+      {[](MarkSettings& s) { s.imageWatermark.blend = 0; },
+       "[ImgWM] ImgWMblend=0 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.textWatermark.blend = 256; },
+       "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
+      {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); },
+       "[ImgWM] ImgWMfilename 为空：需要一张图片"},
   };
   EXPECT_EQ(CheckMarkSettings(AllFiveMarks(), all), QString());
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-#include "platform/ProgramFolder.h"
 #include "marking/RunLogFile.h"
+#include "platform/ProgramFolder.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {
@@ -16,7 +16,9 @@ TEST(RunLogFile, NamedAfterMonthAndDayWithoutLeadingZeros) {
   struct Case {
     QDate day;
     const char* name;
-  } cases[] = {{QDate(2026, 12, 7), "12_7.log"}, {QDate(2026, 1, 31), "1_31.log"}, {QDate(2027, 10, 10), "10_10.log"}};
+  } cases[] = {{QDate(2026, 12, 7), "12_7.log"},
+               {QDate(2026, 1, 31), "1_31.log"},
+               {QDate(2027, 10, 10), "10_10.log"}};
   for (const Case& c : cases) EXPECT_EQ(RunLogFilePath(c.day), home.File(QLatin1String(c.name)));
 }
 
@@ -27,8 +29,10 @@ TEST(RunLogFile, EachSaveOfADayAppendsItsTextAndOneLineBreak) {
     QString text;
     QByteArray file;
   } cases[] = {
-      {QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore"), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\n").toUtf8()},
-      {QStringLiteral("second"), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\nsecond\r\n").toUtf8()},
+      {QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore"),
+       QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\n").toUtf8()},
+      {QStringLiteral("second"),
+       QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\nsecond\r\n").toUtf8()},
       {QString(), QStringLiteral("10:15:30 a.jpg 保存完成\r\nmore\r\nsecond\r\n\r\n").toUtf8()},
   };
   for (const Case& c : cases) {

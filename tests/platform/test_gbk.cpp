@@ -19,7 +19,9 @@ TEST(Gbk, CharactersGbkCannotHoldBecomeOneQuestionMarkEach) {
 }
 
 TEST(Gbk, BytesThatAreNotGbkDecodeAsQuestionMarks) {
-  EXPECT_EQ(FromAnsi(QByteArray("A\xFF" "B")), QStringLiteral("A?B"));
+  EXPECT_EQ(FromAnsi(QByteArray("A\xFF"
+                                "B")),
+            QStringLiteral("A?B"));
   // A lead byte followed by a byte that cannot trail it: the second byte is read on its own.
   EXPECT_EQ(FromAnsi(QByteArray("\x81\x20x")), QStringLiteral("? x"));
   // Half a character at the end is dropped.
@@ -28,22 +30,25 @@ TEST(Gbk, BytesThatAreNotGbkDecodeAsQuestionMarks) {
 
 TEST(Gbk, AnsiLeftNeverCutsACharacterInHalf) {
   const QString text = QStringLiteral("汉字1234");
-  struct Case { int bytes; const char16_t* expected; };
-  const Case cases[] = {{0, u""}, {1, u""}, {2, u"汉"}, {3, u"汉"}, {4, u"汉字"},
-                        {6, u"汉字12"}, {8, u"汉字1234"}, {50, u"汉字1234"}, {-1, u""}};
+  struct Case {
+    int bytes;
+    const char16_t* expected;
+  };
+  const Case cases[] = {{0, u""},         {1, u""},          {2, u"汉"},
+                        {3, u"汉"},       {4, u"汉字"},      {6, u"汉字12"},
+                        {8, u"汉字1234"}, {50, u"汉字1234"}, {-1, u""}};
   for (const Case& c : cases)
     EXPECT_EQ(AnsiLeft(text, c.bytes), QString::fromUtf16(c.expected)) << "bytes " << c.bytes;
 }
 
 TEST(Gbk, AnsiByteLengthCountsTwoForEveryCharacterThatIsNotSingleByte) {
-  struct Case { const char16_t* text; int expected; };
+  struct Case {
+    const char16_t* text;
+    int expected;
+  };
   const Case cases[] = {
-      {u"abc", 3},
-      {u"汉字", 4},
-      {u"a汉", 3},
-      {u"汉字1234", 8},
-      {u"", 0},
-      {u"€", 1},       // GBK's single byte 0x80
+      {u"abc", 3},      {u"汉字", 4}, {u"a汉", 3},
+      {u"汉字1234", 8}, {u"", 0},     {u"€", 1},  // GBK's single byte 0x80
       {u"\uD55C", 2},  // not in GBK: still counted as a double-byte character
   };
   for (const Case& c : cases)

@@ -41,8 +41,8 @@ TEST_F(Ini, ChineseValuesAreStoredAsGbkBytes) {
   EXPECT_EQ(WriteIniString(Path(), QStringLiteral("标签"), QStringLiteral("Key"),
                            QStringLiteral("奥斯特雷")),
             QStringLiteral("1"));
-  EXPECT_EQ(ReadAll(Path()), QByteArray("[") + ToAnsi(QStringLiteral("标签")) + "]\r\nKey=" +
-                                 ToAnsi(QStringLiteral("奥斯特雷")) + "\r\n");
+  EXPECT_EQ(ReadAll(Path()), QByteArray("[") + ToAnsi(QStringLiteral("标签")) +
+                                 "]\r\nKey=" + ToAnsi(QStringLiteral("奥斯特雷")) + "\r\n");
   EXPECT_EQ(ReadIniString(Path(), QStringLiteral("标签"), QStringLiteral("key"), QString()),
             QStringLiteral("奥斯特雷"));
 }
@@ -87,8 +87,9 @@ TEST_F(Ini, ReadsCompareNamesWithoutCaseAndTrimBlanks) {
             QStringLiteral("<tag>"));
   EXPECT_EQ(ReadIniString(Path(), QStringLiteral("LABEL"), QStringLiteral("key"), QString()),
             QStringLiteral("value"));
-  EXPECT_EQ(ReadIniString(Path(), QStringLiteral("Other"), QStringLiteral("Key"), QStringLiteral("d")),
-            QStringLiteral("d"));
+  EXPECT_EQ(
+      ReadIniString(Path(), QStringLiteral("Other"), QStringLiteral("Key"), QStringLiteral("d")),
+      QStringLiteral("d"));
 }
 
 TEST_F(Ini, MissingFileSectionOrKeyGivesTheDefault) {
@@ -119,7 +120,8 @@ TEST_F(Ini, AFileThatCannotBeWrittenReportsZeroAndLosesNothing) {
 }
 
 TEST_F(Ini, LineBreaksInAValueCannotMakeNewKeys) {
-  WriteIniString(Path(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a\r\nevil=1\nb"));
+  WriteIniString(Path(), QStringLiteral("S"), QStringLiteral("k"),
+                 QStringLiteral("a\r\nevil=1\nb"));
   EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\r\nk=a evil=1 b\r\n"));
   EXPECT_EQ(ReadIniString(Path(), QStringLiteral("S"), QStringLiteral("evil"), QStringLiteral("-")),
             QStringLiteral("-"));

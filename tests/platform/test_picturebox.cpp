@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
-#include <cstring>
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "platform/PictureBox.h"
 #include "support/TestFiles.h"
@@ -15,13 +15,15 @@ namespace {
 
 uint32_t Le32(const QByteArray& b, int at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+         static_cast<uint8_t>(b[at + 2]) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
 QImage Gradient(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x + y) % 256));
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x + y) % 256));
   return image;
 }
 
@@ -34,9 +36,9 @@ TEST(PictureBox, SavesA24BitBottomUpBitmapWithPaddedRows) {
   const QByteArray bmp = test::ReadAll(path);
   ASSERT_EQ(bmp.size(), 54 + 2 * 12);
   EXPECT_EQ(bmp.left(2), QByteArray("BM"));
-  EXPECT_EQ(Le32(bmp, 2), 78u);         // file size
-  EXPECT_EQ(Le32(bmp, 10), 54u);        // pixels follow the headers
-  EXPECT_EQ(Le32(bmp, 22), 2u);         // positive height: bottom-up
+  EXPECT_EQ(Le32(bmp, 2), 78u);   // file size
+  EXPECT_EQ(Le32(bmp, 10), 54u);  // pixels follow the headers
+  EXPECT_EQ(Le32(bmp, 22), 2u);   // positive height: bottom-up
   EXPECT_EQ(static_cast<uint8_t>(bmp[28]), 24);
   // The first row in the file is the picture's bottom row, blue-green-red.
   const QRgb bottomLeft = box.Image().pixel(0, 1);
@@ -61,7 +63,8 @@ TEST(PictureBox, BitmapsItWritesReadBackInOtherReaders) {
   p.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h %z"), path});
   ASSERT_TRUE(p.waitForFinished());
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QStringLiteral("BMP3 333 211 8"));
+  EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(),
+            QStringLiteral("BMP3 333 211 8"));
 }
 
 TEST(PictureBox, ItsOwnBitmapsAreReadAsEveryOtherReaderReadsThem) {

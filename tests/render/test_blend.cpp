@@ -16,7 +16,8 @@ namespace {
 TEST(Blend, APixelBlendedWithItselfStaysAsItIs) {
   for (unsigned alpha = 0; alpha <= 255; ++alpha)
     for (unsigned value = 0; value <= 255; ++value)
-      ASSERT_EQ(BlendChannel(value, value, alpha), value) << "value " << value << ", strength " << alpha;
+      ASSERT_EQ(BlendChannel(value, value, alpha), value)
+          << "value " << value << ", strength " << alpha;
 }
 
 QImage Noise(int width, int height, unsigned seed) {
@@ -33,8 +34,8 @@ TEST(Blend, KeptPartsGiveTheWholePictureBlend) {
   const QImage unmarked = Noise(97, 61, 1);
   QImage marked = unmarked;
   UnmarkedParts kept;
-  const QRect marks[] = {{10, 5, 40, 30}, {30, 20, 50, 30}, {-10, -10, 25, 25},
-                         {80, 50, 40, 40}, {12, 8, 10, 10}, {0, 0, 0, 0}};
+  const QRect marks[] = {{10, 5, 40, 30},  {30, 20, 50, 30}, {-10, -10, 25, 25},
+                         {80, 50, 40, 40}, {12, 8, 10, 10},  {0, 0, 0, 0}};
   unsigned seed = 2;
   for (const QRect& r : marks) {
     kept.Keep(marked, r);
@@ -49,7 +50,10 @@ TEST(Blend, KeptPartsGiveTheWholePictureBlend) {
     EXPECT_EQ(blended, expected) << "strength " << alpha;
   }
   // What is kept is what the marks covered, once.
-  EXPECT_EQ(kept.Region(), QRegion(QRect(10, 5, 40, 30)).united(QRect(30, 20, 50, 30)).united(QRect(0, 0, 15, 15)).united(QRect(80, 50, 17, 11)));
+  EXPECT_EQ(kept.Region(), QRegion(QRect(10, 5, 40, 30))
+                               .united(QRect(30, 20, 50, 30))
+                               .united(QRect(0, 0, 15, 15))
+                               .united(QRect(80, 50, 17, 11)));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "marking/MarkSettings.h"
-#include "render/Bars.h"
 #include "platform/Units.h"
+#include "render/Bars.h"
 #include "support/TestFiles.h"
 
 using namespace ostrelay;
@@ -104,10 +104,12 @@ class BarsTest : public QObject {
     QTest::addRow("outside, both: 400 x 340, picture from row 20")
         << 1 << 3 << QSize(400, 340) << Range(0, 20) + Range(320, 340) << Range(20, 320);
     QTest::addRow("outside, top") << 1 << 1 << QSize(400, 320) << Range(0, 20) << Range(20, 320);
-    QTest::addRow("outside, bottom") << 1 << 2 << QSize(400, 320) << Range(300, 320) << Range(0, 300);
+    QTest::addRow("outside, bottom")
+        << 1 << 2 << QSize(400, 320) << Range(300, 320) << Range(0, 300);
     QTest::addRow("inside, both") << 2 << 3 << QSize(400, 300) << Range(0, 20) + Range(280, 300)
                                   << Range(20, 280);
-    QTest::addRow("inside, bottom") << 2 << 2 << QSize(400, 300) << Range(280, 300) << Range(0, 280);
+    QTest::addRow("inside, bottom")
+        << 2 << 2 << QSize(400, 300) << Range(280, 300) << Range(0, 280);
   }
 
   void geometry() {

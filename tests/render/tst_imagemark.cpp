@@ -25,7 +25,9 @@ QRect BoxOf(const QImage& image, QRgb colour) {
   return box;
 }
 
-QImage Read(const QString& path) { return LoadPicture(path); }
+QImage Read(const QString& path) {
+  return LoadPicture(path);
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ class ImageMarkTest : public QObject {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<QRect>("expected");
-    QTest::addRow("bottom right, 10 px from both edges") << 8 << 10 << 10 << QRect(530, 420, 100, 50);
+    QTest::addRow("bottom right, 10 px from both edges")
+        << 8 << 10 << 10 << QRect(530, 420, 100, 50);
     QTest::addRow("centre") << 9 << 0 << 0 << QRect(270, 215, 100, 50);
     QTest::addRow("absolute") << 0 << 3 << 4 << QRect(3, 4, 100, 50);
     QTest::addRow("top centre, offset right") << 2 << 5 << 0 << QRect(275, 0, 100, 50);
@@ -67,8 +70,8 @@ class ImageMarkTest : public QObject {
     const QString work = Save(QStringLiteral("work.bmp"), test::SolidImage(640, 480, kGrey));
     const QString mark = Save(QStringLiteral("mark.bmp"), test::SolidImage(100, 50, kRed));
     DrawingContext ctx;
-    QCOMPARE(DrawImageMark(ctx, dialogs_, work, mark, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                           static_cast<int16_t>(code), 0x00FFFFFF),
+    QCOMPARE(DrawImageMark(ctx, dialogs_, work, mark, static_cast<int16_t>(x),
+                           static_cast<int16_t>(y), static_cast<int16_t>(code), 0x00FFFFFF),
              ImageMarkResult::Drawn);
     QCOMPARE(BoxOf(Read(work), kRed), expected);
   }
@@ -104,7 +107,8 @@ class ImageMarkTest : public QObject {
     // The mark is larger than the picture: drawn clipped when within the bound.
     const QString work = Save(QStringLiteral("small.bmp"), test::SolidImage(200, 100, kGrey));
     const QByteArray before = test::ReadAll(work);
-    const QString mark = Save(QStringLiteral("big.bmp"), test::SolidImage(size.width(), size.height(), kRed));
+    const QString mark =
+        Save(QStringLiteral("big.bmp"), test::SolidImage(size.width(), size.height(), kRed));
     DrawingContext ctx;
     const ImageMarkResult result = DrawImageMark(ctx, dialogs_, work, mark, 0, 0, 1, 0);
     if (accepted) {
@@ -126,10 +130,12 @@ class ImageMarkTest : public QObject {
     const QByteArray before = test::ReadAll(work);
     const QString mark = Save(QStringLiteral("m.bmp"), test::SolidImage(8, 8, kRed));
     DrawingContext ctx;
-    QCOMPARE(DrawImageMark(ctx, dialogs_, work, dir_.filePath(QStringLiteral("none.bmp")), 0, 0, 1, 0),
-             ImageMarkResult::Failed);
-    QCOMPARE(DrawImageMark(ctx, dialogs_, dir_.filePath(QStringLiteral("none.bmp")), mark, 0, 0, 1, 0),
-             ImageMarkResult::Failed);
+    QCOMPARE(
+        DrawImageMark(ctx, dialogs_, work, dir_.filePath(QStringLiteral("none.bmp")), 0, 0, 1, 0),
+        ImageMarkResult::Failed);
+    QCOMPARE(
+        DrawImageMark(ctx, dialogs_, dir_.filePath(QStringLiteral("none.bmp")), mark, 0, 0, 1, 0),
+        ImageMarkResult::Failed);
     QCOMPARE(DrawImageMark(ctx, dialogs_, work, mark, INT16_MIN, 0, 8, 0), ImageMarkResult::Failed);
     QCOMPARE(test::ReadAll(work), before);
   }
@@ -147,7 +153,8 @@ class ImageMarkTest : public QObject {
   void blendStrength() {
     QFETCH(int, blend);
     QFETCH(QRgb, expected);
-    const QString work = Save(QStringLiteral("marked.bmp"), test::SolidImage(30, 20, qRgb(200, 40, 255)));
+    const QString work =
+        Save(QStringLiteral("marked.bmp"), test::SolidImage(30, 20, qRgb(200, 40, 255)));
     DrawingContext ctx;
     ctx.canvas.SetPicture(test::SolidImage(30, 20, qRgb(100, 100, 0)));
     QVERIFY(BlendMarkedCopy(ctx, work, static_cast<int16_t>(blend)));

@@ -73,19 +73,26 @@ class TextMarkTest : public QObject {
     QTest::addColumn<int>("heightOverText");  // picture height minus text height
     QTest::addColumn<QPoint>("expected");
 
-    QTest::addRow("top right, no offset: 5 px in from the frame") << 3 << 0 << 0 << 300 << 60 << QPoint(299, 0);
-    QTest::addRow("top centre, odd room: 152.5 -> 152") << 2 << 0 << 0 << 301 << 60 << QPoint(152, 0);
+    QTest::addRow("top right, no offset: 5 px in from the frame")
+        << 3 << 0 << 0 << 300 << 60 << QPoint(299, 0);
+    QTest::addRow("top centre, odd room: 152.5 -> 152")
+        << 2 << 0 << 0 << 301 << 60 << QPoint(152, 0);
     QTest::addRow("top centre, 153.5 -> 154") << 2 << 0 << 0 << 303 << 60 << QPoint(154, 0);
-    QTest::addRow("centre: 2 px right of and below the middle") << 9 << 0 << 0 << 200 << 100 << QPoint(102, 52);
+    QTest::addRow("centre: 2 px right of and below the middle")
+        << 9 << 0 << 0 << 200 << 100 << QPoint(102, 52);
     QTest::addRow("absolute") << 0 << 7 << 9 << 200 << 100 << QPoint(7, 9);
     QTest::addRow("top left equals absolute") << 1 << 7 << 9 << 200 << 100 << QPoint(7, 9);
     QTest::addRow("middle left with offsets") << 4 << 6 << -10 << 200 << 100 << QPoint(6, 42);
     QTest::addRow("middle right") << 5 << 10 << 0 << 200 << 101 << QPoint(189, 52);
     QTest::addRow("bottom left") << 6 << 0 << 0 << 200 << 100 << QPoint(0, 99);
-    QTest::addRow("bottom centre, offset moves right and up") << 7 << 4 << 10 << 200 << 100 << QPoint(106, 89);
-    QTest::addRow("bottom right, offset 10: 11 px from the edges") << 8 << 10 << 10 << 300 << 100 << QPoint(289, 89);
-    QTest::addRow("code out of range draws at the corner") << 12 << 50 << 50 << 200 << 100 << QPoint(0, 0);
-    QTest::addRow("negative code draws at the corner") << -1 << 50 << 50 << 200 << 100 << QPoint(0, 0);
+    QTest::addRow("bottom centre, offset moves right and up")
+        << 7 << 4 << 10 << 200 << 100 << QPoint(106, 89);
+    QTest::addRow("bottom right, offset 10: 11 px from the edges")
+        << 8 << 10 << 10 << 300 << 100 << QPoint(289, 89);
+    QTest::addRow("code out of range draws at the corner")
+        << 12 << 50 << 50 << 200 << 100 << QPoint(0, 0);
+    QTest::addRow("negative code draws at the corner")
+        << -1 << 50 << 50 << 200 << 100 << QPoint(0, 0);
   }
 
   void placement() {
@@ -180,7 +187,8 @@ class TextMarkTest : public QObject {
     QVERIFY(!DrawTextMark(ctx, work, INT16_MIN, 0, 8, 0, 4, text_));
     QCOMPARE(test::ReadAll(work), before);
     // A working copy that cannot be written.
-    QVERIFY(!DrawTextMark(ctx, dir_.filePath(QStringLiteral("missing/work.bmp")), 0, 0, 1, 0, 4, text_));
+    QVERIFY(!DrawTextMark(ctx, dir_.filePath(QStringLiteral("missing/work.bmp")), 0, 0, 1, 0, 4,
+                          text_));
     // An empty canvas (its picture could not be loaded) draws and saves nothing.
     ctx.canvas.Clear();
     QVERIFY(!DrawTextMark(ctx, work, 0, 0, 1, 0, 4, text_));
@@ -188,11 +196,14 @@ class TextMarkTest : public QObject {
   }
 
   void windowsFaceNamesResolveToTheProgramsFonts() {
-    QVERIFY2(QFontInfo(MakeFont(Font(QStringLiteral("宋体")))).family().contains(QStringLiteral("UMing")),
+    QVERIFY2(QFontInfo(MakeFont(Font(QStringLiteral("宋体"))))
+                 .family()
+                 .contains(QStringLiteral("UMing")),
              qPrintable(QFontInfo(MakeFont(Font(QStringLiteral("宋体")))).family()));
     QCOMPARE(QFontInfo(MakeFont(Font(QStringLiteral("SimSun")))).family(),
              QFontInfo(MakeFont(Font(QStringLiteral("宋体")))).family());
-    QCOMPARE(QFontInfo(MakeFont(Font(QStringLiteral("Arial")))).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(MakeFont(Font(QStringLiteral("Arial")))).family(),
+             QStringLiteral("Liberation Sans"));
     // 10.5 points at 96 dpi are 14 pixels.
     QCOMPARE(MakeFont(Font(QStringLiteral("Arial"), 10.5f)).pixelSize(), 14);
   }
@@ -204,7 +215,8 @@ class TextMarkTest : public QObject {
     const QString work = Prepare(ctx, ctx.label.Width() + 100, ctx.label.Height() + 100);
     QVERIFY(DrawTextMark(ctx, work, 0, 0, 9, 0, *AnsiByteLength(text_), text_));
     const QPoint at(52, 52);
-    QVERIFY(QRect(at, QSize(ctx.label.Width(), ctx.label.Height())).contains(InkBox(ReadBmp(work))));
+    QVERIFY(
+        QRect(at, QSize(ctx.label.Width(), ctx.label.Height())).contains(InkBox(ReadBmp(work))));
   }
 };
 

@@ -32,7 +32,9 @@ inline void ClickMark(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+inline void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+}
 
 // Replaces a text box's text by typing: select everything, then commit the text through the
 // input method (which also carries Chinese).

@@ -2,8 +2,8 @@
 
 namespace ostrelay::test {
 
-MessageAnswer ScriptedDialogs::ShowMessage(const QString& text, const QString& title, MessageIcon icon,
-                                       MessageButtons buttons) {
+MessageAnswer ScriptedDialogs::ShowMessage(const QString& text, const QString& title,
+                                           MessageIcon icon, MessageButtons buttons) {
   messages_.push_back({text, title, icon, buttons});
   if (whileShown) whileShown(messages_.back());
   if (!messageAnswers_.empty()) {

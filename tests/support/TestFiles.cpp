@@ -7,7 +7,8 @@
 namespace ostrelay::test {
 
 TempProgramFolder::TempProgramFolder()
-    : previous_(qgetenv("OSTRELAY_HOME")), hadPrevious_(qEnvironmentVariableIsSet("OSTRELAY_HOME")) {
+    : previous_(qgetenv("OSTRELAY_HOME")),
+      hadPrevious_(qEnvironmentVariableIsSet("OSTRELAY_HOME")) {
   qputenv("OSTRELAY_HOME", dir_.path().toLocal8Bit());
 }
 

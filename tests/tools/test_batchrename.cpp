@@ -23,12 +23,13 @@ TEST(LeadingZeros, GiveEveryNumberTheDigitsOfTheCountUpToFour) {
     int count, number;
     const char* zeros;
   } cases[] = {
-      {7, 1, ""},    {9, 9, ""},     {10, 1, "0"},      {10, 10, ""},     {12, 9, "0"},
-      {12, 12, ""},  {100, 5, "00"}, {100, 42, "0"},    {100, 100, ""},   {1200, 1, "000"},
+      {7, 1, ""},       {9, 9, ""},       {10, 1, "0"},     {10, 10, ""},      {12, 9, "0"},
+      {12, 12, ""},     {100, 5, "00"},   {100, 42, "0"},   {100, 100, ""},    {1200, 1, "000"},
       {1200, 45, "00"}, {1200, 999, "0"}, {1200, 1200, ""}, {12000, 1, "000"}, {12000, 12000, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LeadingZeros(c.count, c.number), QLatin1String(c.zeros)) << c.count << " " << c.number;
+    EXPECT_EQ(LeadingZeros(c.count, c.number), QLatin1String(c.zeros))
+        << c.count << " " << c.number;
 }
 
 TEST(RenameTexts, PrefixCaptionPercentAndLogLine) {
@@ -58,21 +59,26 @@ TEST(RenameFiles, NumbersTheFilesInListOrder) {
     int count;
     const char* first;
     const char* last;
-  } cases[] = {{12, "img01.jpg", "img12.jpg"}, {7, "img1.jpg", "img7.jpg"}, {1200, "img0001.jpg", "img1200.jpg"}};
+  } cases[] = {{12, "img01.jpg", "img12.jpg"},
+               {7, "img1.jpg", "img7.jpg"},
+               {1200, "img0001.jpg", "img1200.jpg"}};
   const char* extensions[] = {".jpg", ".jpeg", ".JPE", ".jfif", ".JPG"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     QTemporaryDir dir;
     for (int i = 0; i < c.count; ++i)
-      test::WriteAll(dir.filePath(QStringLiteral("f%1%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(extensions[i % 5]))),
+      test::WriteAll(dir.filePath(QStringLiteral("f%1%2")
+                                      .arg(i, 5, 10, QLatin1Char('0'))
+                                      .arg(QLatin1String(extensions[i % 5]))),
                      QByteArray::number(i));
     const QStringList names = ListFiles(dir.path(), jpegPattern);
     int calls = 0;
-    const RenameSummary s = RenameFiles(dir.path(), names, {.prefix = QStringLiteral("img"), .extension = QStringLiteral("jpg")},
-                                        *QRandomGenerator::global(), [&](int done, int count) {
-                                          EXPECT_EQ(done, ++calls);
-                                          EXPECT_EQ(count, c.count);
-                                        });
+    const RenameSummary s = RenameFiles(
+        dir.path(), names, {.prefix = QStringLiteral("img"), .extension = QStringLiteral("jpg")},
+        *QRandomGenerator::global(), [&](int done, int count) {
+          EXPECT_EQ(done, ++calls);
+          EXPECT_EQ(count, c.count);
+        });
     EXPECT_EQ(s.renamed, c.count);
     EXPECT_EQ(s.skipped, 0);
     const QStringList after = Names(dir.path());
@@ -97,10 +103,13 @@ TEST(RenameFiles, TailsWithRandomLettersAndTheOldName) {
     SCOPED_TRACE(c.pattern);
     QTemporaryDir dir;
     QStringList names;
-    for (int i = 1; i <= 10; ++i) names << QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 10; ++i)
+      names << QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
     for (const QString& n : names) test::WriteAll(dir.filePath(n), "x");
     RenameFiles(dir.path(), names,
-                {.prefix = QStringLiteral("img"), .randomLetters = c.letters, .keepOldName = c.keep,
+                {.prefix = QStringLiteral("img"),
+                 .randomLetters = c.letters,
+                 .keepOldName = c.keep,
                  .extension = QStringLiteral("jpg")},
                 *QRandomGenerator::global());
     const QStringList after = Names(dir.path());
@@ -117,26 +126,35 @@ TEST(RenameFiles, NeverOverwritesAFile) {
   test::WriteAll(dir.filePath(QStringLiteral("b.jpg")), "B");
   test::WriteAll(dir.filePath(QStringLiteral("img1.jpg")), "I");
   // A file that already carries its new name keeps it.
-  const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("img1.jpg")};
-  const RenameSummary s = RenameFiles(dir.path(), names, {.prefix = QStringLiteral("img"), .extension = QStringLiteral("jpg")},
-                                      *QRandomGenerator::global());
+  const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
+                             QStringLiteral("img1.jpg")};
+  const RenameSummary s = RenameFiles(
+      dir.path(), names, {.prefix = QStringLiteral("img"), .extension = QStringLiteral("jpg")},
+      *QRandomGenerator::global());
   EXPECT_EQ(s.renamed, 2);
   EXPECT_EQ(s.skipped, 1);
-  EXPECT_EQ(RenameText::Closing(s), QStringLiteral("已更名 2 个文件，未更名 1 个。第一个未更名的是 a.jpg：新文件名 img1.jpg 已被占用"));
-  EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("img2.jpg"), QStringLiteral("img3.jpg")}));
+  EXPECT_EQ(
+      RenameText::Closing(s),
+      QStringLiteral(
+          "已更名 2 个文件，未更名 1 个。第一个未更名的是 a.jpg：新文件名 img1.jpg 已被占用"));
+  EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("img2.jpg"),
+                                            QStringLiteral("img3.jpg")}));
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("a.jpg"))), "A");
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("img2.jpg"))), "B");
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("img3.jpg"))), "I");
 
-  EXPECT_FALSE(RenameWithoutReplacing(dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("img2.jpg"))));
-  EXPECT_FALSE(RenameWithoutReplacing(dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("a.jpg"))));
+  EXPECT_FALSE(RenameWithoutReplacing(dir.filePath(QStringLiteral("a.jpg")),
+                                      dir.filePath(QStringLiteral("img2.jpg"))));
+  EXPECT_FALSE(RenameWithoutReplacing(dir.filePath(QStringLiteral("a.jpg")),
+                                      dir.filePath(QStringLiteral("a.jpg"))));
   EXPECT_EQ(test::ReadAll(dir.filePath(QStringLiteral("img2.jpg"))), "B");
 
   // A prefix with "/" would move files into a sub-folder: such names are skipped.
   QDir(dir.path()).mkdir(QStringLiteral("sub"));
-  const RenameSummary moved = RenameFiles(dir.path(), {QStringLiteral("a.jpg")},
-                                          {.prefix = QStringLiteral("sub/x"), .extension = QStringLiteral("jpg")},
-                                          *QRandomGenerator::global());
+  const RenameSummary moved =
+      RenameFiles(dir.path(), {QStringLiteral("a.jpg")},
+                  {.prefix = QStringLiteral("sub/x"), .extension = QStringLiteral("jpg")},
+                  *QRandomGenerator::global());
   EXPECT_EQ(moved.skipped, 1);
   EXPECT_EQ(moved.firstReason, QStringLiteral("前缀不能用作文件名"));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.jpg"))));

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "support/ToolTestPictures.h"
 #include "jpeg/JpegEncoder.h"
-#include "support/TestFiles.h"
 #include "platform/PictureBox.h"
+#include "support/TestFiles.h"
+#include "support/ToolTestPictures.h"
 #include "tools/BatchResize.h"
 
 namespace ostrelay {
@@ -19,7 +19,9 @@ namespace {
 ResizeTarget Pixels(int width, int height) {
   return {.mode = ResizeMode::Pixels, .width = width, .height = height};
 }
-ResizeTarget Kilobytes(int64_t kb) { return {.mode = ResizeMode::FileSize, .kilobytes = kb}; }
+ResizeTarget Kilobytes(int64_t kb) {
+  return {.mode = ResizeMode::FileSize, .kilobytes = kb};
+}
 
 TEST(ShrunkSize, FollowsTheDrivingSideAndNeverEnlarges) {
   struct Case {
@@ -30,15 +32,15 @@ TEST(ShrunkSize, FollowsTheDrivingSideAndNeverEnlarges) {
   } cases[] = {
       // 200 K down to 50 K: both sides by sqrt(50 / 200) - 0.01 = 0.49, so the area follows.
       {{1000, 800}, Kilobytes(50), 200, QSize(490, 392)},
-      {{1200, 800}, Pixels(600, 999), 0, QSize(600, 400)},   // wide: the width drives
-      {{800, 1200}, Pixels(999, 600), 0, QSize(400, 600)},   // tall: the height drives
-      {{500, 500}, Pixels(300, 100), 0, QSize(300, 300)},    // square counts as wide
-      {{400, 300}, Pixels(600, 600), 0, std::nullopt},       // would enlarge
-      {{600, 400}, Pixels(600, 100), 0, std::nullopt},       // already at the size
-      {{1, 1}, Kilobytes(1), 5, std::nullopt},               // nothing left to give
-      {{1000, 800}, Kilobytes(0), 200, std::nullopt},        // no target
-      {{1000, 800}, Pixels(0, 600), 0, std::nullopt},        // wide, and no width given
-      {{1200, 800}, Pixels(600, 0), 0, QSize(600, 400)},     // only the side it needs
+      {{1200, 800}, Pixels(600, 999), 0, QSize(600, 400)},  // wide: the width drives
+      {{800, 1200}, Pixels(999, 600), 0, QSize(400, 600)},  // tall: the height drives
+      {{500, 500}, Pixels(300, 100), 0, QSize(300, 300)},   // square counts as wide
+      {{400, 300}, Pixels(600, 600), 0, std::nullopt},      // would enlarge
+      {{600, 400}, Pixels(600, 100), 0, std::nullopt},      // already at the size
+      {{1, 1}, Kilobytes(1), 5, std::nullopt},              // nothing left to give
+      {{1000, 800}, Kilobytes(0), 200, std::nullopt},       // no target
+      {{1000, 800}, Pixels(0, 600), 0, std::nullopt},       // wide, and no width given
+      {{1200, 800}, Pixels(600, 0), 0, QSize(600, 400)},    // only the side it needs
       {{800, 1200}, Pixels(0, 600), 0, QSize(400, 600)},
   };
   for (const Case& c : cases) {
@@ -166,7 +168,8 @@ TEST_F(ResizePictureTest, FileSizeModeLandsNearTheTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString path = Path("photo.jpg");
-    ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(c.picture.width(), c.picture.height()), path, c.quality));
+    ASSERT_TRUE(test::WriteJpeg(test::NoisyPicture(c.picture.width(), c.picture.height()), path,
+                                c.quality));
     const int64_t startKb = WholeKilobytes(QFileInfo(path).size());
     QByteArray atOwnSize;
     {

@@ -7,15 +7,15 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include "support/JpegTestSupport.h"
-#include "marking/RunLog.h"
 #include "cli/ConvertCommand.h"
-#include "tools/JpegConversion.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/RunLog.h"
 #include "platform/Busy.h"
 #include "platform/PictureBox.h"
+#include "support/JpegTestSupport.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "tools/JpegConversion.h"
 
 namespace ostrelay {
 namespace {

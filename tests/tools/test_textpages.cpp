@@ -56,7 +56,8 @@ TEST(RenderPages, FillsPagesInOrderAndSkipsEmptyLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    const RenderResult r = RenderPages(c.lines, PageLayout{c.linesPerPage}, QImage(), dir.path(), JpegFlag::kDefault);
+    const RenderResult r =
+        RenderPages(c.lines, PageLayout{c.linesPerPage}, QImage(), dir.path(), JpegFlag::kDefault);
     EXPECT_EQ(r.pagesSaved, int(c.rowsPerPage.size()));
     EXPECT_EQ(r.pagesFailed, 0);
     for (size_t p = 0; p < c.rowsPerPage.size(); ++p) {
@@ -68,7 +69,8 @@ TEST(RenderPages, FillsPagesInOrderAndSkipsEmptyLines) {
       std::fill_n(expected.begin(), c.rowsPerPage[p], true);
       EXPECT_EQ(InkedRows(page, c.linesPerPage), expected) << "page " << p + 1;
     }
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("%1.jpg").arg(c.rowsPerPage.size() + 1))));
+    EXPECT_FALSE(
+        QFileInfo::exists(dir.filePath(QStringLiteral("%1.jpg").arg(c.rowsPerPage.size() + 1))));
   }
 }
 
@@ -83,7 +85,8 @@ TEST(RenderPages, DrawsOverTheBackgroundAndReportsPagesThatCannotBeSaved) {
   EXPECT_GT(qGreen(page.pixel(300, 200)), 230);  // white beyond the background
 
   std::vector<int> failed;
-  const RenderResult r = RenderPages(Numbered(5), PageLayout{2}, QImage(), dir.filePath(QStringLiteral("missing/folder")),
+  const RenderResult r = RenderPages(Numbered(5), PageLayout{2}, QImage(),
+                                     dir.filePath(QStringLiteral("missing/folder")),
                                      JpegFlag::kDefault, [&](int p) { failed.push_back(p); });
   EXPECT_EQ(failed, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(r.pagesFailed, 3);
@@ -118,8 +121,10 @@ TEST(DocumentNames, StayInsideTheirFolder) {
   struct Case {
     const char* name;
     bool usable;
-  } cases[] = {{"新建文档", true}, {"notes", true}, {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"../x", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsUsableDocumentName(QString::fromUtf8(c.name)), c.usable) << c.name;
+  } cases[] = {{"新建文档", true}, {"notes", true}, {"", false},    {".", false},
+               {"..", false},      {"a/b", false},  {"../x", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsUsableDocumentName(QString::fromUtf8(c.name)), c.usable) << c.name;
   EXPECT_EQ(DocumentNameOf(QStringLiteral("/home/u/notes.txt")), QStringLiteral("notes"));
 }
 

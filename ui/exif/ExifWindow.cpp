@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exif/ExifViewerText.h"
 #include "marking/PictureList.h"
 #include "ui/Skin.h"
-#include "exif/ExifViewerText.h"
 
 namespace ostrelay {
 
@@ -58,7 +58,9 @@ QStringList ExifWindow::Files() const {
   return names;
 }
 
-QString ExifWindow::Text() const { return text1_->toPlainText(); }
+QString ExifWindow::Text() const {
+  return text1_->toPlainText();
+}
 
 void ExifWindow::Command1_Click() {
   if (const std::optional<QString> folder =

@@ -20,7 +20,7 @@ class ExifWindow : public QWidget {
   QStringList Files() const;
   QString Text() const;
 
-  void Command1_Click();        // "打开文件夹"
+  void Command1_Click();  // "打开文件夹"
   void File1_Click(int row);
 
  private:

@@ -12,10 +12,10 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-#include "marking/PictureList.h"
-#include "ui/Skin.h"
-#include "tools/JpegConversion.h"
 #include "jpeg/JpegEncoder.h"
+#include "marking/PictureList.h"
+#include "tools/JpegConversion.h"
+#include "ui/Skin.h"
 
 namespace ostrelay {
 namespace {
@@ -25,10 +25,10 @@ const QString kPattern = QStringLiteral("*.gif;*.bmp;*.ico");
 // File systems of the kernel's own, which hold no pictures of the user's.
 bool IsPseudoFileSystem(const QByteArray& type) {
   static const QList<QByteArray> pseudo = {
-      "proc",   "sysfs",     "devpts",    "devtmpfs", "tmpfs",   "cgroup",  "cgroup2",
-      "pstore", "bpf",       "tracefs",   "debugfs",  "mqueue",  "hugetlbfs", "fusectl",
-      "configfs", "autofs",  "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "securityfs",
-      "squashfs", "overlay"};
+      "proc",      "sysfs",    "devpts",     "devtmpfs", "tmpfs",       "cgroup",
+      "cgroup2",   "pstore",   "bpf",        "tracefs",  "debugfs",     "mqueue",
+      "hugetlbfs", "fusectl",  "configfs",   "autofs",   "binfmt_misc", "rpc_pipefs",
+      "nsfs",      "efivarfs", "securityfs", "squashfs", "overlay"};
   return pseudo.contains(type);
 }
 
@@ -44,8 +44,8 @@ QStringList ConversionWindow::Drives() {
   return drives;
 }
 
-ConversionWindow::ConversionWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, RunLog& log,
-                 QWidget* parent)
+ConversionWindow::ConversionWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs,
+                                   RunLog& log, QWidget* parent)
     : QWidget(parent, Qt::Window), jpegFlags_(JpegFlag::kDefault), dialogs_(dialogs), log_(log) {
   setObjectName(QStringLiteral("FrmJPEG"));
   setWindowTitle(QStringLiteral("批量JPEG压缩器"));
@@ -100,7 +100,8 @@ ConversionWindow::ConversionWindow(int32_t jpegFlags, const QString& folder, Dia
   jpegFlags_ = jpegFlags;
   QString drive;
   for (const QString& d : Drives())
-    if ((folder + QLatin1Char('/')).startsWith(d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/')) &&
+    if ((folder + QLatin1Char('/'))
+            .startsWith(d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/')) &&
         d.size() > drive.size())
       drive = d;
   {
@@ -143,7 +144,9 @@ void ConversionWindow::Convert(int row, QSet<QString>* written) {
   picture1_->adjustSize();
 }
 
-void ConversionWindow::Command2_Click() { Convert(file1_->currentRow()); }
+void ConversionWindow::Command2_Click() {
+  Convert(file1_->currentRow());
+}
 
 void ConversionWindow::Command1_Click() {
   // One run over the list: no picture replaces what another one of it converted.

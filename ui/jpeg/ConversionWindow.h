@@ -21,7 +21,7 @@ class ConversionWindow : public QWidget {
 
  public:
   ConversionWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, RunLog& log,
-          QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
   int32_t JPEGFlags() const { return jpegFlags_; }
   QString Folder() const { return folder_; }

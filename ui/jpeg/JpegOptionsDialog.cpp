@@ -16,8 +16,8 @@
 
 namespace ostrelay {
 
-JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags, std::function<void(int32_t)> writeFlags,
-                     QWidget* parent)
+JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
+                                     std::function<void(int32_t)> writeFlags, QWidget* parent)
     : QDialog(parent), writeFlags_(std::move(writeFlags)) {
   setObjectName(QStringLiteral("DlgOption"));
   setWindowTitle(QStringLiteral("JPEG选项"));
@@ -138,6 +138,8 @@ void JpegOptionsDialog::CmdOK_Click() {
   close();
 }
 
-void JpegOptionsDialog::CmdCancel_Click() { close(); }
+void JpegOptionsDialog::CmdCancel_Click() {
+  close();
+}
 
 }  // namespace ostrelay

@@ -20,7 +20,7 @@ class JpegOptionsDialog : public QDialog {
 
  public:
   JpegOptionsDialog(std::function<int32_t()> readFlags, std::function<void(int32_t)> writeFlags,
-            QWidget* parent = nullptr);
+                    QWidget* parent = nullptr);
 
   void CmdReset_Click();
   void CmdOK_Click();

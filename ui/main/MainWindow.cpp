@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QAbstractButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,15 +25,17 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ui/Named.h"
-#include "ui/Skin.h"
 #include "jpeg/JpegTables.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "ui/Named.h"
+#include "ui/Skin.h"
 #include "ui/shell/QtTray.h"
 
 // The window's pictures live in a static library, whose resources are registered by hand.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitResources() {
+  Q_INIT_RESOURCE(resources);
+}
 
 namespace ostrelay {
 namespace {
@@ -41,8 +43,6 @@ namespace {
 // The logo area: 4575 x 3495 twips.
 constexpr int kLogoAreaWidth = 305;
 constexpr int kLogoAreaHeight = 233;
-
-
 
 QToolButton* SmallButton(const char* name, const QString& caption, const QString& tip,
                          QWidget* parent) {
@@ -70,8 +70,8 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       labels_(services.dialogs),
-      tray_(new QtTray(QIcon(QStringLiteral(":/ostrelay/ostrelay-48.png")),
-                       [this] { return fileMenu_; }, this)),
+      tray_(new QtTray(
+          QIcon(QStringLiteral(":/ostrelay/ostrelay-48.png")), [this] { return fileMenu_; }, this)),
       runDialogs_(services.dialogs, *this),
       run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
            services.clock) {
@@ -98,8 +98,10 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
   middleRow->addWidget(BuildLogoArea());
   right->addLayout(middleRow);
   auto* buttons = new QHBoxLayout;
-  auto* command3 = command3_ = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
-  auto* command2 = command2_ = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* command3 = command3_ =
+      Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  auto* command2 = command2_ =
+      Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
   auto* command1 = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
   buttons->addStretch();
   buttons->addWidget(command3);
@@ -187,10 +189,14 @@ QWidget* MainWindow::BuildMarkOptions() {
   };
   const Row rows[] = {
       {"BarChk", &barChk_, "Command8", QStringLiteral("广告条设置(&C)"), QStringLiteral("FrmBars")},
-      {"TLChk", &tlChk_, "Command5", QStringLiteral("文字LOGO设置(T)"), QStringLiteral("FrmTxtLogo")},
-      {"ILChk", &ilChk_, "Command4", QStringLiteral("图片LOGO设置(&P)"), QStringLiteral("FrmImgLogo")},
-      {"IWMChk", &iwmChk_, "Command6", QStringLiteral("图片水印设置(&W)"), QStringLiteral("FrmImgWM")},
-      {"TWMChk", &twmChk_, "Command7", QStringLiteral("文字水印设置(&M)"), QStringLiteral("FrmTxtWM")},
+      {"TLChk", &tlChk_, "Command5", QStringLiteral("文字LOGO设置(T)"),
+       QStringLiteral("FrmTxtLogo")},
+      {"ILChk", &ilChk_, "Command4", QStringLiteral("图片LOGO设置(&P)"),
+       QStringLiteral("FrmImgLogo")},
+      {"IWMChk", &iwmChk_, "Command6", QStringLiteral("图片水印设置(&W)"),
+       QStringLiteral("FrmImgWM")},
+      {"TWMChk", &twmChk_, "Command7", QStringLiteral("文字水印设置(&M)"),
+       QStringLiteral("FrmTxtWM")},
   };
   int r = 0;
   for (const Row& row : rows) {
@@ -212,7 +218,8 @@ QWidget* MainWindow::BuildOutputOptions() {
   auto* place = new QGroupBox(QStringLiteral("保存位置"), frame);
   place->setObjectName(QStringLiteral("Frame6"));
   auto* placeLayout = new QVBoxLayout(place);
-  const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"), QStringLiteral("temp目录下(&T)")};
+  const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"),
+                                    QStringLiteral("temp目录下(&T)")};
   for (int i = 0; i < 2; ++i) {
     option3_[i] = Indexed<QRadioButton>("Option3", i, placeCaptions[i], place);
     placeLayout->addWidget(option3_[i]);
@@ -297,7 +304,7 @@ QWidget* MainWindow::BuildLogoArea() {
 }
 
 QAction* MainWindow::AddMenuEntry(QMenu* menu, const char* name, const QString& caption,
-                               const QKeySequence& key) {
+                                  const QKeySequence& key) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(QLatin1String(name));
   a->setShortcut(key);
@@ -324,39 +331,54 @@ void MainWindow::BuildMenus() {
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("Mnu_Tool"));
-  addWindowEntries(tools, {
-      {"Mnu_NameChanged", QStringLiteral("文件批量更名(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("FormNameChanged")},
-      {"Mnu_ReSize", QStringLiteral("图片尺寸批量修改(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("FrmResize")},
-      {"Mnu_EXIF", QStringLiteral("EXIF信息查看器(&I)..."), QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("FrmExif")},
-      {"Mnu_JPEGBatch", QStringLiteral("JPEG批量压缩(&B)..."), QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("FrmJPEG")},
-      {"Mnu_t2p", QStringLiteral("Duv2Ivu(&X)..."), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("Form1")},
-  });
+  addWindowEntries(
+      tools, {
+                 {"Mnu_NameChanged", QStringLiteral("文件批量更名(&N)..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("FormNameChanged")},
+                 {"Mnu_ReSize", QStringLiteral("图片尺寸批量修改(&R)..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("FrmResize")},
+                 {"Mnu_EXIF", QStringLiteral("EXIF信息查看器(&I)..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("FrmExif")},
+                 {"Mnu_JPEGBatch", QStringLiteral("JPEG批量压缩(&B)..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("FrmJPEG")},
+                 {"Mnu_t2p", QStringLiteral("Duv2Ivu(&X)..."), QKeySequence(Qt::CTRL | Qt::Key_X),
+                  QStringLiteral("Form1")},
+             });
 
   QMenu* setup = menuBar()->addMenu(QStringLiteral("设置(&S)"));
   setup->setObjectName(QStringLiteral("Mnu_Setup"));
   addWindowEntries(setup, {
-      {"Mnu_PicLogo", QStringLiteral("图片LOGO设置(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("FrmImgLogo")},
-      {"Mnu_TxtLogo", QStringLiteral("文字LOGO设置(&T)..."), QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("FrmTxtLogo")},
-      {"Mnu_PicWM", QStringLiteral("图片水印设置(&W)..."), QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("FrmImgWM")},
-      {"Mnu_TxtWM", QStringLiteral("文字水印设置(&M)..."), QKeySequence(Qt::CTRL | Qt::Key_M), QStringLiteral("FrmTxtWM")},
-      {"Mnu_PicBar", QStringLiteral("图象条设置(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("FrmBars")},
-  });
+                              {"Mnu_PicLogo", QStringLiteral("图片LOGO设置(&P)..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("FrmImgLogo")},
+                              {"Mnu_TxtLogo", QStringLiteral("文字LOGO设置(&T)..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("FrmTxtLogo")},
+                              {"Mnu_PicWM", QStringLiteral("图片水印设置(&W)..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("FrmImgWM")},
+                              {"Mnu_TxtWM", QStringLiteral("文字水印设置(&M)..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_M), QStringLiteral("FrmTxtWM")},
+                              {"Mnu_PicBar", QStringLiteral("图象条设置(&C)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("FrmBars")},
+                          });
   setup->addSeparator();
-  addWindowEntries(setup, {{"Mnu_JPEG", QStringLiteral("JPEG输出设置(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("DlgOption")}});
+  addWindowEntries(setup, {{"Mnu_JPEG", QStringLiteral("JPEG输出设置(&J)"),
+                            QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("DlgOption")}});
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("Mnu_Hell"));
-  connect(AddMenuEntry(help, "Mnu_Help", QStringLiteral("帮助(&F1)"), Qt::Key_F1), &QAction::triggered,
-          this, [this] {
+  connect(AddMenuEntry(help, "Mnu_Help", QStringLiteral("帮助(&F1)"), Qt::Key_F1),
+          &QAction::triggered, this, [this] {
             const QString page = FindHelpPage(QCoreApplication::applicationDirPath());
             if (!page.isEmpty()) services_.desktop.Open(QUrl::fromLocalFile(page));
           });
   help->addSeparator();
-  connect(AddMenuEntry(help, "Mnu_HomePage", QStringLiteral("软件主页(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+  connect(AddMenuEntry(help, "Mnu_HomePage", QStringLiteral("软件主页(&H)"),
+                       QKeySequence(Qt::CTRL | Qt::Key_H)),
           &QAction::triggered, this, [this] { services_.desktop.Open(HomePageUrl()); });
-  connect(AddMenuEntry(help, "Mnu_BBS", QStringLiteral("软件论坛(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+  connect(AddMenuEntry(help, "Mnu_BBS", QStringLiteral("软件论坛(&S)"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S)),
           &QAction::triggered, this, [this] { services_.desktop.Open(ForumUrl()); });
-  addWindowEntries(help, {{"Mnu_About", QStringLiteral("关于Ostrelay(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("FrmAbout")}});
+  addWindowEntries(help, {{"Mnu_About", QStringLiteral("关于Ostrelay(&A)"),
+                           QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("FrmAbout")}});
 }
 
 void MainWindow::Form_Load() {
@@ -380,18 +402,27 @@ void MainWindow::Form_Load() {
 
 QCheckBox* MainWindow::MarkBox(MarkKind mark) const {
   switch (mark) {
-    case MarkKind::Bar: return barChk_;
-    case MarkKind::TextLogo: return tlChk_;
-    case MarkKind::ImageLogo: return ilChk_;
-    case MarkKind::ImageWatermark: return iwmChk_;
-    case MarkKind::TextWatermark: return twmChk_;
+    case MarkKind::Bar:
+      return barChk_;
+    case MarkKind::TextLogo:
+      return tlChk_;
+    case MarkKind::ImageLogo:
+      return ilChk_;
+    case MarkKind::ImageWatermark:
+      return iwmChk_;
+    case MarkKind::TextWatermark:
+      return twmChk_;
   }
   return barChk_;
 }
 
-void MainWindow::SetMarkTicked(MarkKind mark, bool ticked) { MarkBox(mark)->setChecked(ticked); }
+void MainWindow::SetMarkTicked(MarkKind mark, bool ticked) {
+  MarkBox(mark)->setChecked(ticked);
+}
 
-bool MainWindow::IsMarkTicked(MarkKind mark) const { return MarkBox(mark)->isChecked(); }
+bool MainWindow::IsMarkTicked(MarkKind mark) const {
+  return MarkBox(mark)->isChecked();
+}
 
 void MainWindow::SelectFolder(const QString& path) {
   const QModelIndex index = folders_->index(path);
@@ -432,12 +463,14 @@ void MainWindow::Show_JPEG_Click(int index) {
   RefreshFileList();
 }
 
-void MainWindow::Option3_Click(int index) { outputPlace_ = static_cast<int16_t>(index); }
+void MainWindow::Option3_Click(int index) {
+  outputPlace_ = static_cast<int16_t>(index);
+}
 
 RunInputs MainWindow::CurrentRunInputs() const {
   RunInputs in;
-  in.checks = {barChk_->isChecked(), tlChk_->isChecked(), ilChk_->isChecked(),
-               iwmChk_->isChecked(), twmChk_->isChecked()};
+  in.checks = {barChk_->isChecked(), tlChk_->isChecked(), ilChk_->isChecked(), iwmChk_->isChecked(),
+               twmChk_->isChecked()};
   in.pictures = {filePath_, FileNames()};
   in.output.format = option2_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
   in.output.place = outputPlace_;
@@ -517,7 +550,8 @@ void MainWindow::Command2_Click() {
 
 void MainWindow::ShowStatus(const QString& text) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, text] { ShowStatus(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowStatus(text); }, Qt::QueuedConnection);
     return;
   }
   status_->setText(text);
@@ -525,17 +559,21 @@ void MainWindow::ShowStatus(const QString& text) {
 
 void MainWindow::ShowProgress(int finished, int count) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, finished, count] { ShowProgress(finished, count); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, finished, count] { ShowProgress(finished, count); }, Qt::QueuedConnection);
     return;
   }
   progress_->setRange(0, count);
   progress_->setValue(finished);
 }
 
-void MainWindow::HideMainWindow() { hide(); }
+void MainWindow::HideMainWindow() {
+  hide();
+}
 
-void MainWindow::ShowMainWindow() { show(); }
+void MainWindow::ShowMainWindow() {
+  show();
+}
 
 void MainWindow::ShowLabelPanel() {
   const QStringList& entries = labels_.Entries();
@@ -570,7 +608,7 @@ void MainWindow::OpensWindow(QObject* control, const QString& name) {
 }
 
 void MainWindow::RegisterWindow(const QString& name, const QString& group,
-                             ChildWindows::Factory factory) {
+                                ChildWindows::Factory factory) {
   children_.Register(name, group, std::move(factory));
   const auto [first, last] = windowControls_.equal_range(name);
   for (auto it = first; it != last; ++it) {
@@ -579,7 +617,9 @@ void MainWindow::RegisterWindow(const QString& name, const QString& group,
   }
 }
 
-void MainWindow::OpenChild(const QString& name) { children_.Show(name); }
+void MainWindow::OpenChild(const QString& name) {
+  children_.Show(name);
+}
 
 void MainWindow::EndProgram() {
   children_.CloseAll();

@@ -4,11 +4,11 @@
 #include <QPointer>
 #include <map>
 
-#include "ui/AppServices.h"
-#include "ui/main/ChildWindows.h"
+#include "labels/LabelPanel.h"
 #include "marking/MarkingRun.h"
 #include "platform/ThreadedDialogs.h"
-#include "labels/LabelPanel.h"
+#include "ui/AppServices.h"
+#include "ui/main/ChildWindows.h"
 
 class QAction;
 class QCheckBox;
@@ -77,7 +77,7 @@ class MainWindow : public QMainWindow, private RunView {
   void Command3_Click();  // "批量添加标记(&B)": starts the batch on a worker thread
   void Command2_Click();  // "单独添加标记(&A)"
   void Option3_Click(int index);
-  void StopRun();         // "停止"
+  void StopRun();  // "停止"
 
   // A batch is being marked; the window stays alive meanwhile.
   bool IsRunning() const { return worker_ != nullptr; }
@@ -116,7 +116,8 @@ class MainWindow : public QMainWindow, private RunView {
   void ShowRunning(bool running);
   // Waits for the worker to end while the window's thread still answers its dialogs.
   void WaitForWorker();
-  QAction* AddMenuEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key);
+  QAction* AddMenuEntry(QMenu* menu, const char* name, const QString& caption,
+                        const QKeySequence& key);
   // A menu entry or button that opens the window `name`.
   void OpensWindow(QObject* control, const QString& name);
 

@@ -64,7 +64,8 @@ BarsWindow::BarsWindow(SettingsWindowServices services, QWidget* parent)
   auto* frame1 = new QGroupBox(QStringLiteral("文字位置"), this);
   frame1->setObjectName(QStringLiteral("Frame1"));
   auto* placeLayout = new QVBoxLayout(frame1);
-  const QString places[3] = {QStringLiteral("左对齐"), QStringLiteral("右对齐"), QStringLiteral("居中")};
+  const QString places[3] = {QStringLiteral("左对齐"), QStringLiteral("右对齐"),
+                             QStringLiteral("居中")};
   for (int i = 0; i < 3; ++i) {
     option1_[i] = IndexedOption("Option1", i, places[i], frame1);
     placeLayout->addWidget(option1_[i]);
@@ -81,7 +82,8 @@ BarsWindow::BarsWindow(SettingsWindowServices services, QWidget* parent)
   okCancel->addWidget(command2);
   grid->addLayout(okCancel, 5, 0, 1, 4);
 
-  for (int i = 0; i < 2; ++i) connect(check1_[i], &QCheckBox::toggled, this, &BarsWindow::Check1_Click);
+  for (int i = 0; i < 2; ++i)
+    connect(check1_[i], &QCheckBox::toggled, this, &BarsWindow::Check1_Click);
   for (int i = 0; i < 3; ++i)
     connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) Option1_Click(i);
@@ -138,7 +140,9 @@ void BarsWindow::Form_Load() {
   }
 }
 
-void BarsWindow::ShowPreviewColours() { ShowColours(txtExample_, previewText_, previewBack_); }
+void BarsWindow::ShowPreviewColours() {
+  ShowColours(txtExample_, previewText_, previewBack_);
+}
 
 void BarsWindow::Check1_Click() {
   state_.sides = BarSidesOf(check1_[0]->isChecked(), check1_[1]->isChecked());
@@ -150,7 +154,9 @@ void BarsWindow::Option1_Click(int index) {
   txtExample_->setAlignment(kPlaces[index]);
 }
 
-void BarsWindow::Option4_Click(int index) { state_.style = static_cast<int16_t>(index); }
+void BarsWindow::Option4_Click(int index) {
+  state_.style = static_cast<int16_t>(index);
+}
 
 void BarsWindow::Command5_Click() {
   const std::optional<WinColor> colour = ChooseWorkingColour(DialogService(), state_.barColour);
@@ -194,6 +200,8 @@ void BarsWindow::Command1_Click() {
   close();
 }
 
-void BarsWindow::Command2_Click() { close(); }
+void BarsWindow::Command2_Click() {
+  close();
+}
 
 }  // namespace ostrelay

@@ -45,7 +45,9 @@ BlendControl::BlendControl(Dialogs& dialogs, const QString& messageTitle, QWidge
   connect(text6_, &QLineEdit::textChanged, this, &BlendControl::Text6_Change);
 }
 
-int BlendControl::Value() const { return slider1_->value(); }
+int BlendControl::Value() const {
+  return slider1_->value();
+}
 
 bool BlendControl::SetValue(int value) {
   // The slider refuses a value outside its range instead of clamping it.
@@ -54,7 +56,9 @@ bool BlendControl::SetValue(int value) {
   return true;
 }
 
-void BlendControl::SetEntry(const QString& text) { text6_->setText(text); }
+void BlendControl::SetEntry(const QString& text) {
+  text6_->setText(text);
+}
 
 void BlendControl::UpdateBlendPreview() {
   picture2_->setPixmap(QPixmap::fromImage(pictxt_));
@@ -64,7 +68,9 @@ void BlendControl::UpdateBlendPreview() {
   picture1_->setPixmap(QPixmap::fromImage(preview_));
 }
 
-void BlendControl::Slider1_Change() { UpdateBlendPreview(); }
+void BlendControl::Slider1_Change() {
+  UpdateBlendPreview();
+}
 
 void BlendControl::Text6_Change() {
   const BlendEntry entry = ReadBlendEntry(text6_->text());

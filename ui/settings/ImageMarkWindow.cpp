@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/Skin.h"
 #include "platform/PictureBox.h"
+#include "ui/Skin.h"
 #include "ui/settings/BlendControl.h"
-#include "ui/settings/PositionFrame.h"
 #include "ui/settings/MaskColourPicker.h"
+#include "ui/settings/PositionFrame.h"
 
 namespace ostrelay {
 
@@ -58,7 +58,9 @@ ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, const char* na
   Form_Load();
 }
 
-WinColor ImageMarkWindow::MaskColour() const { return shape1_->Colour(); }
+WinColor ImageMarkWindow::MaskColour() const {
+  return shape1_->Colour();
+}
 
 void ImageMarkWindow::Form_Load() {
   ApplySkin(this);
@@ -136,7 +138,9 @@ void ImageMarkWindow::Command3_Click() {
   close();
 }
 
-void ImageMarkWindow::Command4_Click() { close(); }
+void ImageMarkWindow::Command4_Click() {
+  close();
+}
 
 void ImageMarkWindow::closeEvent(QCloseEvent* event) {
   // However the window closes, the picker closes with it.

@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "marking/MarkEdits.h"
-#include "ui/settings/SettingsControls.h"
 #include "ui/settings/MaskColourPicker.h"
+#include "ui/settings/SettingsControls.h"
 
 namespace ostrelay {
 

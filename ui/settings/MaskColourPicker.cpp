@@ -70,6 +70,8 @@ bool MaskColourPicker::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MaskColourPicker::mouseReleaseEvent(QMouseEvent* event) { Form_MouseUp(event->button()); }
+void MaskColourPicker::mouseReleaseEvent(QMouseEvent* event) {
+  Form_MouseUp(event->button());
+}
 
 }  // namespace ostrelay

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/Dialogs.h"
 #include "marking/MarkEdits.h"
+#include "platform/Dialogs.h"
 
 class QLineEdit;
 class QRadioButton;

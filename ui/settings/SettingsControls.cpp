@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/Named.h"
 #include "marking/MarkEdits.h"
+#include "ui/Named.h"
 
 namespace ostrelay {
 
@@ -51,7 +51,8 @@ bool DigitsOnlyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QString typed = key->text();
     const bool printable = !typed.isEmpty() && typed[0].isPrint();
-    if (printable && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (printable &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
       return Refuse(typed);
   } else if (event->type() == QEvent::InputMethod) {
     auto* input = static_cast<QInputMethodEvent*>(event);
@@ -73,9 +74,13 @@ QCheckBox* IndexedCheck(const char* name, int index, QWidget* parent) {
   return Indexed<QCheckBox>(name, index, parent);
 }
 
-QLineEdit* NamedTextBox(const char* name, QWidget* parent) { return Named<QLineEdit>(name, parent); }
+QLineEdit* NamedTextBox(const char* name, QWidget* parent) {
+  return Named<QLineEdit>(name, parent);
+}
 
-void ShowFont(QLineEdit* box, const FontSpec& font) { box->setFont(MakeFont(font)); }
+void ShowFont(QLineEdit* box, const FontSpec& font) {
+  box->setFont(MakeFont(font));
+}
 
 void ShowColours(QWidget* box, WinColor text, WinColor background) {
   QPalette p = box->palette();

@@ -97,7 +97,9 @@ void TextMarkWindow::Form_Load() {
   frame1_->ShowOffsets(code, m.x, m.y);
 }
 
-void TextMarkWindow::ShowTextColours() { ShowColours(strText_, workingColour_, textBack_); }
+void TextMarkWindow::ShowTextColours() {
+  ShowColours(strText_, workingColour_, textBack_);
+}
 
 void TextMarkWindow::Command3_Click() {
   const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), kFontPreset);
@@ -139,7 +141,9 @@ void TextMarkWindow::Command1_Click() {
   close();
 }
 
-void TextMarkWindow::Command2_Click() { close(); }
+void TextMarkWindow::Command2_Click() {
+  close();
+}
 
 TextWatermarkWindow::TextWatermarkWindow(SettingsWindowServices services, QWidget* parent)
     : TextMarkWindow(services, "FrmTxtWM", QStringLiteral("文字水印设置"),

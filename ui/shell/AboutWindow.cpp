@@ -1,7 +1,5 @@
 #include "ui/shell/AboutWindow.h"
 
-#include "ui/Named.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,11 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/Skin.h"
 #include "marking/RunLog.h"
 #include "marking/RunLogFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "ui/Named.h"
+#include "ui/Skin.h"
 
 namespace ostrelay {
 
@@ -66,10 +65,12 @@ void AboutWindow::Form_Load() {
   ApplySkin(this);
   findChild<QLabel*>(QStringLiteral("Label1"))
       ->setText(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-  findChild<QLabel*>(QStringLiteral("Label2"))->setText(VersionLine(QStringLiteral(OSTRELAY_VERSION)));
+  findChild<QLabel*>(QStringLiteral("Label2"))
+      ->setText(VersionLine(QStringLiteral(OSTRELAY_VERSION)));
   findChild<QLabel*>(QStringLiteral("Label3"))->setText(AboutText::Copyright());
   // The box holds lines apart with LF; the log and its file end them in CR LF.
-  text1_->setPlainText(QString(runLog_.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  text1_->setPlainText(
+      QString(runLog_.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void AboutWindow::Command2_Click() {

@@ -10,11 +10,15 @@ namespace ostrelay {
 QtTray::QtTray(QIcon icon, std::function<QMenu*()> firstMenu, QObject* parent)
     : QObject(parent), icon_(std::move(icon)), firstMenu_(std::move(firstMenu)) {}
 
-QtTray::~QtTray() { delete trayIcon_; }
+QtTray::~QtTray() {
+  delete trayIcon_;
+}
 
 QString QtTray::TipText() {
   const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(OSTRELAY_VERSION));
-  return QStringLiteral("Ostrelay     V%1.%2").arg(version.majorVersion()).arg(version.minorVersion());
+  return QStringLiteral("Ostrelay     V%1.%2")
+      .arg(version.majorVersion())
+      .arg(version.minorVersion());
 }
 
 bool QtTray::AddTrayIcon() {
@@ -22,9 +26,11 @@ bool QtTray::AddTrayIcon() {
   if (!trayIcon_) {
     trayIcon_ = new QSystemTrayIcon(icon_);
     trayIcon_->setToolTip(TipText());
-    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) IconClicked();
-    });
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+              if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                IconClicked();
+            });
   }
   trayIcon_->show();
   return trayIcon_->isVisible();

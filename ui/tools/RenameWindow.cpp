@@ -124,8 +124,7 @@ void RenameWindow::ShowFolder(const QString& folder) {
 }
 
 void RenameWindow::Image1_Click() {
-  const std::optional<QString> folder =
-      dialogs_.ChooseFolder(RenameText::FolderPrompt(), folder_);
+  const std::optional<QString> folder = dialogs_.ChooseFolder(RenameText::FolderPrompt(), folder_);
   if (!folder || folder->isEmpty()) return;
   ShowFolder(*folder);
   combo1_->setEditText(*folder);
@@ -137,7 +136,9 @@ void RenameWindow::Check1_Click() {
 }
 
 // The combo holds folders: choosing one shows that folder.
-void RenameWindow::Combo1_Click() { ShowFolder(combo1_->currentText().trimmed()); }
+void RenameWindow::Combo1_Click() {
+  ShowFolder(combo1_->currentText().trimmed());
+}
 
 void RenameWindow::Command1_Click() {
   QStringList names;
@@ -156,14 +157,15 @@ void RenameWindow::Command1_Click() {
   options.randomLetters = check2_->isChecked();
   options.keepOldName = check3_->isChecked();
   options.extension = extension_;
-  const RenameSummary summary =
-      RenameFiles(folder_, names, options, *QRandomGenerator::global(), [this](int done, int total) {
-    file1_->setCurrentRow(done - 1);
-    proBar_->setValue(done);
-    panel2_->setText(PercentText(done, total));
-    // The run does not return to the event loop until it ends: paint the progress now.
-    statusBar1_->repaint();
-  });
+  const RenameSummary summary = RenameFiles(folder_, names, options, *QRandomGenerator::global(),
+                                            [this](int done, int total) {
+                                              file1_->setCurrentRow(done - 1);
+                                              proBar_->setValue(done);
+                                              panel2_->setText(PercentText(done, total));
+                                              // The run does not return to the event loop until it
+                                              // ends: paint the progress now.
+                                              statusBar1_->repaint();
+                                            });
   panel2_->setText(RenameText::Finished());
   runLog_.Prepend(RenameLogLine(clock_.Now(), folder_));
   ShowFolder(folder_);

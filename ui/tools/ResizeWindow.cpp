@@ -1,7 +1,5 @@
 #include "ui/tools/ResizeWindow.h"
 
-#include "ui/Named.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
@@ -15,11 +13,12 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "platform/Dialogs.h"
 #include "marking/PictureList.h"
-#include "ui/Skin.h"
-#include "ui/DigitKeys.h"
+#include "platform/Dialogs.h"
 #include "tools/NumericValue.h"
+#include "ui/DigitKeys.h"
+#include "ui/Named.h"
+#include "ui/Skin.h"
 
 namespace ostrelay {
 
@@ -139,15 +138,16 @@ void ResizeWindow::ShowFolder(const QString& folder) {
 }
 
 void ResizeWindow::Command1_Click() {
-  const std::optional<QString> folder =
-      dialogs_.ChooseFolder(ResizeText::FolderPrompt(), folder_);
+  const std::optional<QString> folder = dialogs_.ChooseFolder(ResizeText::FolderPrompt(), folder_);
   if (!folder || folder->isEmpty()) return;
   combo1_->addItem(*folder);
   combo1_->setEditText(*folder);
   ShowFolder(*folder);
 }
 
-void ResizeWindow::Combo1_Click() { ShowFolder(combo1_->currentText()); }
+void ResizeWindow::Combo1_Click() {
+  ShowFolder(combo1_->currentText());
+}
 
 void ResizeWindow::Option1_Click() {
   text2_->setEnabled(false);
@@ -172,8 +172,8 @@ std::optional<ResizeTarget> ResizeWindow::TargetFromBoxes() {
   }
   if (target.IsUsable()) return target;
   dialogs_.Message(target.mode == ResizeMode::FileSize ? ResizeText::NoTargetSize()
-                                                                       : ResizeText::NoTargetPixels(),
-                                   ApplicationTitle(), MessageIcon::Warning);
+                                                       : ResizeText::NoTargetPixels(),
+                   ApplicationTitle(), MessageIcon::Warning);
   return std::nullopt;
 }
 
@@ -184,7 +184,8 @@ ResizeOutcome ResizeWindow::ResizeSelected(const ResizeTarget& target) {
   if (r.outcome == ResizeOutcome::SaveFailed)
     dialogs.Message(ResizeText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
   else if (r.outcome == ResizeOutcome::CannotShrink)
-    dialogs.Message(ResizeText::CannotShrink(name, target.kilobytes), ApplicationTitle(), MessageIcon::Warning);
+    dialogs.Message(ResizeText::CannotShrink(name, target.kilobytes), ApplicationTitle(),
+                    MessageIcon::Warning);
   return r.outcome;
 }
 

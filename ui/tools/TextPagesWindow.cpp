@@ -1,7 +1,5 @@
 #include "ui/tools/TextPagesWindow.h"
 
-#include "ui/Named.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -20,12 +18,13 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
-#include "ui/Skin.h"
 #include "platform/FileOps.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
-#include "ui/DigitKeys.h"
 #include "tools/NumericValue.h"
+#include "ui/DigitKeys.h"
+#include "ui/Named.h"
+#include "ui/Skin.h"
 
 namespace ostrelay {
 
@@ -146,7 +145,8 @@ void TextPagesWindow::Form_Load() {
 
 void TextPagesWindow::UpdatePageLayout() {
   const double value = NumericValue(text7_->text());
-  layout_.linesPerPage = static_cast<int>(std::clamp(std::nearbyint(value), 1.0, double(PageLayout::kMaxLinesPerPage)));
+  layout_.linesPerPage = static_cast<int>(
+      std::clamp(std::nearbyint(value), 1.0, double(PageLayout::kMaxLinesPerPage)));
   text8_->setText(QString::number(layout_.InnerWidth()));
   text9_->setText(QString::number(layout_.InnerHeight()));
   ShowPage();
@@ -200,7 +200,9 @@ bool TextPagesWindow::Command5_Click() {
   return true;
 }
 
-void TextPagesWindow::Command6_Click() { frame1_->hide(); }
+void TextPagesWindow::Command6_Click() {
+  frame1_->hide();
+}
 
 void TextPagesWindow::Command1_Click() {
   QCoreApplication::processEvents();
@@ -213,9 +215,10 @@ void TextPagesWindow::Command1_Click() {
   }
   const QString folder = DocumentFolder(documentName_);
   CreateFolder(folder);
-  RenderPages(BoxLines(text1_->toPlainText()), layout_, background_, folder, jpegFlags_, [this](int) {
-    dialogs_.Message(TextPagesText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
-  });
+  RenderPages(
+      BoxLines(text1_->toPlainText()), layout_, background_, folder, jpegFlags_, [this](int) {
+        dialogs_.Message(TextPagesText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
+      });
   sourceMark_ = QStringLiteral("NotSure");
 }
 
@@ -246,7 +249,9 @@ void TextPagesWindow::CMD5_Click() {
   ShowPage();
 }
 
-void TextPagesWindow::Mnu_Paste_Click() { text1_->setPlainText(QGuiApplication::clipboard()->text()); }
+void TextPagesWindow::Mnu_Paste_Click() {
+  text1_->setPlainText(QGuiApplication::clipboard()->text());
+}
 
 void TextPagesWindow::Mnu_All_Click() {
   text1_->selectAll();

@@ -31,13 +31,13 @@ class TextPagesWindow : public QWidget {
   const PageLayout& Layout() const { return layout_; }
 
   // Handlers, named after their controls.
-  void Command1_Click();  // "转换"
-  void Command4_Click();  // "打开文件"
-  bool Command5_Click();  // "确定": false when the name cannot name a folder
-  void Command6_Click();  // "取消"
-  void CMD5_Click();      // "…"
-  void Command9_Click();  // "+"
-  void Command10_Click(); // "-"
+  void Command1_Click();   // "转换"
+  void Command4_Click();   // "打开文件"
+  bool Command5_Click();   // "确定": false when the name cannot name a folder
+  void Command6_Click();   // "取消"
+  void CMD5_Click();       // "…"
+  void Command9_Click();   // "+"
+  void Command10_Click();  // "-"
   void Mnu_Paste_Click();
   void Mnu_All_Click();
 

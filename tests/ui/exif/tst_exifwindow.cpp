@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/exif/ExifWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "ui/exif/ExifWindow.h"
 
 using namespace ostrelay;
 
@@ -19,9 +19,11 @@ class FrmExifTest : public QObject {
     const QString samples = test::ExifSamplesFolder();
     if (samples.isEmpty()) QSKIP("../shared/exif-samples is not beside the project");
     QTemporaryDir folder;
-    QFile::copy(samples + QStringLiteral("/Canon_40D.jpg"), folder.filePath(QStringLiteral("a.JPG")));
+    QFile::copy(samples + QStringLiteral("/Canon_40D.jpg"),
+                folder.filePath(QStringLiteral("a.JPG")));
     QFile::copy(samples + QStringLiteral("/no_exif.jpg"), folder.filePath(QStringLiteral("b.jpg")));
-    QFile::copy(samples + QStringLiteral("/Nikon_D70.jpg"), folder.filePath(QStringLiteral("c.jpeg")));
+    QFile::copy(samples + QStringLiteral("/Nikon_D70.jpg"),
+                folder.filePath(QStringLiteral("c.jpeg")));
 
     test::ScriptedDialogs dialogs;
     ExifWindow window(folder.path(), dialogs);
@@ -31,11 +33,13 @@ class FrmExifTest : public QObject {
 
     auto* list = window.findChild<QListWidget*>(QStringLiteral("File1"));
     list->setCurrentRow(0);
-    QVERIFY(window.Text().startsWith(QStringLiteral("文件名称:   a.JPG\n宽度:100\n高度:68\n日期:2008/05/30")));
+    QVERIFY(window.Text().startsWith(
+        QStringLiteral("文件名称:   a.JPG\n宽度:100\n高度:68\n日期:2008/05/30")));
     QVERIFY(window.Text().contains(QStringLiteral("相机型号:Canon EOS 40D\n")));
     list->setCurrentRow(1);
-    QCOMPARE(window.Text(), QStringLiteral("文件名称:   b.jpg\n宽度:\n高度:\n日期://\n时间:\n相机型号:\n"
-                                           "相机品牌:\n光圈F:\n快门速度:\nISO:\n"));
+    QCOMPARE(window.Text(),
+             QStringLiteral("文件名称:   b.jpg\n宽度:\n高度:\n日期://\n时间:\n相机型号:\n"
+                            "相机品牌:\n光圈F:\n快门速度:\nISO:\n"));
   }
 
   void theFolderDialogChoosesTheFolder() {

@@ -2,26 +2,26 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/Windows.h"
-#include "ui/main/MainWindow.h"
-#include "ui/jpeg/JpegOptionsDialog.h"
-#include "ui/jpeg/ConversionWindow.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/PictureBox.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "ui/jpeg/ConversionWindow.h"
+#include "ui/jpeg/JpegOptionsDialog.h"
+#include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
 
@@ -34,7 +34,7 @@ class JpegWindowsTest : public QObject {
   std::unique_ptr<JpegOptionsDialog> Open(int32_t flags) {
     flags_ = flags;
     auto dialog = std::make_unique<JpegOptionsDialog>([this] { return flags_; },
-                                              [this](int32_t f) { flags_ = f; });
+                                                      [this](int32_t f) { flags_ = f; });
     dialog->show();
     return dialog;
   }
@@ -136,7 +136,8 @@ class JpegWindowsTest : public QObject {
 
     // The options dialog changes the main window's word...
     main.findChild<QAction*>(QStringLiteral("Mnu_JPEG"))->trigger();
-    auto* options = qobject_cast<JpegOptionsDialog*>(main.Children().Find(QStringLiteral("DlgOption")));
+    auto* options =
+        qobject_cast<JpegOptionsDialog*>(main.Children().Find(QStringLiteral("DlgOption")));
     QVERIFY(options);
     test::ClickMark(test::FindIndexed<QRadioButton>(*options, "OptGray", 0));
     QTest::mouseClick(test::Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
@@ -144,7 +145,8 @@ class JpegWindowsTest : public QObject {
 
     // ...which the conversion window copies when it opens, and keeps.
     main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
-    auto* convert = qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    auto* convert =
+        qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
     QVERIFY(convert);
     QCOMPARE(convert->windowTitle(), QStringLiteral("批量JPEG压缩器"));
     QCOMPARE(convert->Folder(), folder.path());
@@ -187,12 +189,14 @@ class JpegWindowsTest : public QObject {
     RegisterAllWindows(main);
     main.SelectFolder(folder.path());
     main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
-    auto* convert = qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    auto* convert =
+        qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
     QVERIFY(convert);
     QTest::mouseClick(test::Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
     QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\na.jpg已被占用,未保存\r\n"));
     QCOMPARE(dialogs.Messages().size(), size_t(1));
-    QCOMPARE(dialogs.Messages()[0].text, QStringLiteral("目标文件名 a.jpg 已被占用，a.ico 未保存。"));
+    QCOMPARE(dialogs.Messages()[0].text,
+             QStringLiteral("目标文件名 a.jpg 已被占用，a.ico 未保存。"));
     QCOMPARE(QImageReader(folder.filePath(QStringLiteral("jpeg/a.jpg"))).size(), QSize(33, 21));
   }
 

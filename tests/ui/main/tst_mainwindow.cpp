@@ -2,15 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QImageReader>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -18,13 +18,13 @@
 #include <QtTest>
 
 #include "app/Windows.h"
-#include "ui/main/MainWindow.h"
-#include "platform/Startup.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Startup.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
 
@@ -61,7 +61,8 @@ class FrmMainTest : public QObject {
 
   void startsInItsDefaultState() {
     QDir().mkpath(LabelFolder());
-    test::WriteAll(LabelFolder() + QStringLiteral("/shop.ini"), "[Label]\r\nName=<shop>\r\nKey=Ostrelay\r\n");
+    test::WriteAll(LabelFolder() + QStringLiteral("/shop.ini"),
+                   "[Label]\r\nName=<shop>\r\nKey=Ostrelay\r\n");
     auto w = Open();
     QCOMPARE(w->windowTitle(), QStringLiteral("Ostrelay<奥斯特雷>"));
     QCOMPARE(w->JPEGFlags(), 818);
@@ -73,7 +74,8 @@ class FrmMainTest : public QObject {
     QVERIFY(test::Find<QRadioButton>(*w, "Option1")->isChecked());
     QVERIFY(!test::Find<QRadioButton>(*w, "Option2")->isChecked());
     QVERIFY(test::FindIndexed<QRadioButton>(*w, "Option3", 1)->isChecked());
-    QCOMPARE(test::FindIndexed<QRadioButton>(*w, "Option3", 1)->text(), QStringLiteral("temp目录下(&T)"));
+    QCOMPARE(test::FindIndexed<QRadioButton>(*w, "Option3", 1)->text(),
+             QStringLiteral("temp目录下(&T)"));
     QCOMPARE(test::Find<QListWidget>(*w, "List1")->count(), 1);
     QCOMPARE(test::Find<QListWidget>(*w, "List1")->item(0)->text(), QStringLiteral("shop"));
     QVERIFY(QFileInfo(WorkFolder()).isDir());
@@ -103,7 +105,8 @@ class FrmMainTest : public QObject {
         {QStringLiteral("a.jpg"), QStringLiteral("B.JPEG")},
         {QStringLiteral("c.bmp"), QStringLiteral("f.dib")},
         {QStringLiteral("d.gif")},
-        {QStringLiteral("a.jpg"), QStringLiteral("B.JPEG"), QStringLiteral("c.bmp"), QStringLiteral("d.gif"), QStringLiteral("f.dib")},
+        {QStringLiteral("a.jpg"), QStringLiteral("B.JPEG"), QStringLiteral("c.bmp"),
+         QStringLiteral("d.gif"), QStringLiteral("f.dib")},
     };
     const char* keys[] = {"jpg", "bmp", "gif", "allpic"};
     for (QAction* a : types) {
@@ -120,7 +123,9 @@ class FrmMainTest : public QObject {
 
   void aFolderOfThousandsOfOddlyNamedPictures() {
     for (int i = 0; i < 5000; ++i)
-      test::WriteAll(pictures_->filePath(QStringLiteral("照片 \"%1\" 'x'.jpg").arg(i, 4, 10, QLatin1Char('0'))), "x");
+      test::WriteAll(pictures_->filePath(
+                         QStringLiteral("照片 \"%1\" 'x'.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+                     "x");
     auto w = Open();
     w->SelectFolder(pictures_->path());
     const QStringList names = w->FileNames();
@@ -175,7 +180,8 @@ class FrmMainTest : public QObject {
 
   void batchRunFromTheButton() {
     for (int i = 0; i < 3; ++i)
-      test::SolidImage(40, 30, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
+      test::SolidImage(40, 30, qRgb(90, 90, 90))
+          .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
     settings_.textLogo.text = QStringLiteral("x");
     settings_.textLogo.font.name = QStringLiteral("Arial");
     settings_.textLogo.font.sizePt = 9;
@@ -187,7 +193,8 @@ class FrmMainTest : public QObject {
     QTRY_VERIFY(!w->IsRunning());
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
-    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("共有文件 3个,完成 3个,失败0个"));
+    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
+             QStringLiteral("共有文件 3个,完成 3个,失败0个"));
     for (int i = 0; i < 3; ++i)
       QVERIFY(QFileInfo::exists(pictures_->filePath(QStringLiteral("temp/p%1.jpg").arg(i))));
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
@@ -209,7 +216,8 @@ class FrmMainTest : public QObject {
       QTest::mouseClick(test::Find<QPushButton>(*w, button), Qt::LeftButton);
       QVERIFY(!w->IsRunning());
       QCOMPARE(dialogs_.Messages().size(), size_t(1));
-      QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"));
+      QCOMPARE(dialogs_.Messages()[0].text,
+               QStringLiteral("[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"));
     }
     QVERIFY(!QFileInfo::exists(pictures_->filePath(QStringLiteral("temp"))));
   }
@@ -247,7 +255,8 @@ class FrmMainTest : public QObject {
     // the pictures after it are being marked.
     test::WriteAll(pictures_->filePath(QStringLiteral("a-broken.jpg")), "not a picture");
     for (int i = 0; i < 40; ++i)
-      test::SolidImage(400, 300, qRgb(90, 90, 90)).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+      test::SolidImage(400, 300, qRgb(90, 90, 90))
+          .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
     const QByteArray source = test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg")));
     settings_.textWatermark.text = QStringLiteral("Ostrelay");
     settings_.textWatermark.font.name = QStringLiteral("Arial");
@@ -280,17 +289,21 @@ class FrmMainTest : public QObject {
     QVERIFY(sawRun);
 
     // Stopped after the pictures in progress: each written picture is whole, the rest untouched.
-    const QStringList written = QDir(pictures_->filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden);
+    const QStringList written =
+        QDir(pictures_->filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(written.size() < 40, qPrintable(QString::number(written.size())));
     for (const QString& name : written) {
-      QVERIFY2(name.startsWith(QLatin1Char('p')) && name.endsWith(QLatin1String(".jpg")), qPrintable(name));
+      QVERIFY2(name.startsWith(QLatin1Char('p')) && name.endsWith(QLatin1String(".jpg")),
+               qPrintable(name));
       QImageReader reader(pictures_->filePath(QStringLiteral("temp/") + name));
       QCOMPARE(reader.read().size(), QSize(400, 300));
     }
     QCOMPARE(test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg"))), source);
     QVERIFY(QDir(WorkFolder()).isEmpty());
     const QString closing = dialogs_.Messages().back().text;
-    QVERIFY2(closing.startsWith(QStringLiteral("任务已停止！完成 %1个,失败1个,未处理%2个。").arg(written.size()).arg(40 - written.size())),
+    QVERIFY2(closing.startsWith(QStringLiteral("任务已停止！完成 %1个,失败1个,未处理%2个。")
+                                    .arg(written.size())
+                                    .arg(40 - written.size())),
              qPrintable(closing));
     QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
              QStringLiteral("共有文件 41个,完成 %1个,失败1个").arg(written.size()));
@@ -313,12 +326,17 @@ class FrmMainTest : public QObject {
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     QVERIFY(test::ReadAll(picture).startsWith("BM"));
     QVERIFY(dialogs_.Messages().empty());
-    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(), QStringLiteral("已添加标记：") + picture);
+    QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
+             QStringLiteral("已添加标记：") + picture);
   }
 
   void menusCarryTheirCaptionsAndShortcuts() {
     auto w = Open();
-    struct Entry { const char* name; const char* caption; QKeySequence key; };
+    struct Entry {
+      const char* name;
+      const char* caption;
+      QKeySequence key;
+    };
     const Entry entries[] = {
         {"Mnu_Exit", "退出(F4)", QKeySequence(Qt::Key_F4)},
         {"Mnu_NameChanged", "文件批量更名(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N)},

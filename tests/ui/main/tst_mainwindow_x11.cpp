@@ -9,17 +9,15 @@
 #include <QtTest>
 
 #include "app/Windows.h"
-#include "ui/main/MainWindow.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class FrmMainOnX11 : public QObject {
   Q_OBJECT

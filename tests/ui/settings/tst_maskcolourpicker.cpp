@@ -76,7 +76,8 @@ class FrmPicTest : public QObject {
     picker->ShowPicture(Picture());
     picker->show();
     if (onPicture) {
-      QTest::mouseClick(picker->findChild<QLabel*>(QStringLiteral("Picture1")), Qt::RightButton, {}, QPoint(4, 4));
+      QTest::mouseClick(picker->findChild<QLabel*>(QStringLiteral("Picture1")), Qt::RightButton, {},
+                        QPoint(4, 4));
     } else {
       // The picture box fills the window; the window's own handler is reached directly.
       picker->Form_MouseUp(Qt::LeftButton);

@@ -11,12 +11,12 @@
 #include <functional>
 
 #include "app/Windows.h"
-#include "ui/main/MainWindow.h"
 #include "platform/PictureBox.h"
-#include "ui/settings/ImageMarkWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
-#include "support/Controls.h"
+#include "ui/main/MainWindow.h"
+#include "ui/settings/ImageMarkWindow.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;
@@ -84,7 +84,8 @@ class SettingsEndToEndTest : public QObject {
   QList<QImage> RunBatch() {
     ClickMark(Find<QRadioButton>(*main_, "Option2"));
     Click(Find<QPushButton>(*main_, "Command3"));
-    if (!QTest::qWaitFor([this] { return !main_->IsRunning(); }, 20000)) qWarning("the batch did not end");
+    if (!QTest::qWaitFor([this] { return !main_->IsRunning(); }, 20000))
+      qWarning("the batch did not end");
     QList<QImage> out;
     for (const char* name : {"p0.jpg", "p1.jpg"})
       out << LoadPicture(pictures_->filePath(QStringLiteral("temp/") + QLatin1String(name)));
@@ -96,7 +97,8 @@ class SettingsEndToEndTest : public QObject {
     Click(Find<QPushButton>(window, "Command2"));
     MaskColourPicker* picker = static_cast<ImageMarkWindow&>(window).Picker();
     QVERIFY(picker);
-    QTest::mouseClick(Find<QLabel>(*picker, "Picture1"), Qt::LeftButton, {}, QPoint(2 + 15, 2 + 10));
+    QTest::mouseClick(Find<QLabel>(*picker, "Picture1"), Qt::LeftButton, {},
+                      QPoint(2 + 15, 2 + 10));
     QCOMPARE(static_cast<ImageMarkWindow&>(window).MaskColour(), WinColor(0xFFFFFF));
   }
 
@@ -107,7 +109,8 @@ class SettingsEndToEndTest : public QObject {
     dialogs_ = std::make_unique<ScriptedDialogs>();
     settings_ = MarkSettings();
     for (int i = 0; i < 2; ++i)
-      SolidImage(kWidth, kHeight, kGrey).save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
+      SolidImage(kWidth, kHeight, kGrey)
+          .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
     main_ = std::make_unique<MainWindow>(AppServices{settings_, log_, *dialogs_, desktop_, clock_});
     RegisterAllWindows(*main_);
     main_->show();

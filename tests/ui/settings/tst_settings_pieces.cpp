@@ -8,11 +8,11 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "ui/settings/BlendControl.h"
 #include "marking/MarkEdits.h"
-#include "ui/settings/PositionFrame.h"
-#include "support/ScriptedDialogs.h"
 #include "support/Controls.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/settings/BlendControl.h"
+#include "ui/settings/PositionFrame.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;
@@ -42,7 +42,8 @@ class SettingsPiecesTest : public QObject {
     QFETCH(float, kept);
     FontSpec font{QStringLiteral("Liberation Serif"), chosen, true, false, true, false};
     dialogs_.AnswerNextFont(font);
-    const std::optional<FontSpec> got = ChooseWorkingFont(dialogs_, FontSpec{QStringLiteral("Arial"), 14});
+    const std::optional<FontSpec> got =
+        ChooseWorkingFont(dialogs_, FontSpec{QStringLiteral("Arial"), 14});
     QVERIFY(got);
     QCOMPARE(got->sizePt, kept);
     QCOMPARE(got->name, font.name);
@@ -164,10 +165,14 @@ class SettingsPiecesTest : public QObject {
     // One pixel worked out by hand: (src * a + dst * (255 - a) + 127) / 255 per channel.
     const QPoint at(90, 36);
     const QRgb s = text.pixel(at), d = back.pixel(at);
-    const auto mix = [strength](int src, int dst) { return (src * strength + dst * (255 - strength) + 127) / 255; };
+    const auto mix = [strength](int src, int dst) {
+      return (src * strength + dst * (255 - strength) + 127) / 255;
+    };
     QCOMPARE(qRed(shown.pixel(at)), mix(qRed(s), qRed(d)));
     QCOMPARE(qBlue(shown.pixel(at)), mix(qBlue(s), qBlue(d)));
-    QCOMPARE(Find<QLabel>(window, "Picture1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32), shown);
+    QCOMPARE(
+        Find<QLabel>(window, "Picture1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+        shown);
     QVERIFY(!Find<QLabel>(window, "Picture2")->pixmap().isNull());
   }
 
@@ -178,12 +183,18 @@ class SettingsPiecesTest : public QObject {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::addRow("absolute uses Text1 and Text2") << 0 << QStringList{"5", "6", "70", "80"} << true << 5 << 6;
-    QTest::addRow("relative uses Text3 and Text4") << 3 << QStringList{"5", "6", "70", "80"} << true << 70 << 80;
-    QTest::addRow("32767 is the largest") << 0 << QStringList{"32767", "0", "", ""} << true << 32767 << 0;
-    QTest::addRow("above 32767 is refused") << 0 << QStringList{"32768", "0", "0", "0"} << false << 0 << 0;
-    QTest::addRow("an empty box is refused") << 9 << QStringList{"0", "0", "", "4"} << false << 0 << 0;
-    QTest::addRow("boxes not chosen do not count") << 0 << QStringList{"1", "2", "", "99999"} << true << 1 << 2;
+    QTest::addRow("absolute uses Text1 and Text2")
+        << 0 << QStringList{"5", "6", "70", "80"} << true << 5 << 6;
+    QTest::addRow("relative uses Text3 and Text4")
+        << 3 << QStringList{"5", "6", "70", "80"} << true << 70 << 80;
+    QTest::addRow("32767 is the largest")
+        << 0 << QStringList{"32767", "0", "", ""} << true << 32767 << 0;
+    QTest::addRow("above 32767 is refused")
+        << 0 << QStringList{"32768", "0", "0", "0"} << false << 0 << 0;
+    QTest::addRow("an empty box is refused")
+        << 9 << QStringList{"0", "0", "", "4"} << false << 0 << 0;
+    QTest::addRow("boxes not chosen do not count")
+        << 0 << QStringList{"1", "2", "", "99999"} << true << 1 << 2;
   }
   void offsets() {
     QFETCH(int, choice);
@@ -191,7 +202,8 @@ class SettingsPiecesTest : public QObject {
     QFETCH(bool, ok);
     QFETCH(int, x);
     QFETCH(int, y);
-    const std::optional<Offsets> got = ChosenOffsets(choice, {boxes[0], boxes[1], boxes[2], boxes[3]});
+    const std::optional<Offsets> got =
+        ChosenOffsets(choice, {boxes[0], boxes[1], boxes[2], boxes[3]});
     QCOMPARE(got.has_value(), ok);
     if (ok) {
       QCOMPARE(int(got->x), x);
@@ -280,11 +292,16 @@ class SettingsPiecesTest : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("messages");
-    QTest::addRow("digits") << "123" << "0123" << 0;
-    QTest::addRow("a letter is dropped") << "1a2" << "012" << 1;
-    QTest::addRow("a minus is dropped") << "-5" << "05" << 1;
-    QTest::addRow("a point is dropped") << "1.5" << "015" << 1;
-    QTest::addRow("a blank is dropped") << " " << "0" << 1;
+    QTest::addRow("digits") << "123"
+                            << "0123" << 0;
+    QTest::addRow("a letter is dropped") << "1a2"
+                                         << "012" << 1;
+    QTest::addRow("a minus is dropped") << "-5"
+                                        << "05" << 1;
+    QTest::addRow("a point is dropped") << "1.5"
+                                        << "015" << 1;
+    QTest::addRow("a blank is dropped") << " "
+                                        << "0" << 1;
   }
   void digitBoxes() {
     QFETCH(QString, keys);
@@ -321,11 +338,16 @@ class SettingsPiecesTest : public QObject {
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<QString>("notice");
     const QString none;
-    QTest::addRow("top only, empty") << 1 << "" << "x" << msg::TopBarText();
-    QTest::addRow("top only, filled") << 1 << "x" << "" << none;
-    QTest::addRow("bottom only, empty") << 2 << "x" << "" << msg::BottomBarText();
-    QTest::addRow("both, one empty") << 3 << "x" << "" << msg::BarTexts();
-    QTest::addRow("both filled") << 3 << "x" << "y" << none;
+    QTest::addRow("top only, empty") << 1 << ""
+                                     << "x" << msg::TopBarText();
+    QTest::addRow("top only, filled") << 1 << "x"
+                                      << "" << none;
+    QTest::addRow("bottom only, empty") << 2 << "x"
+                                        << "" << msg::BottomBarText();
+    QTest::addRow("both, one empty") << 3 << "x"
+                                     << "" << msg::BarTexts();
+    QTest::addRow("both filled") << 3 << "x"
+                                 << "y" << none;
   }
   void barNotices() {
     QFETCH(int, barnum);

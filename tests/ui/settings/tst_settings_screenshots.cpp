@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "support/ScriptedDialogs.h"
 #include "ui/settings/BarsWindow.h"
 #include "ui/settings/ImageMarkWindow.h"
 #include "ui/settings/TextMarkWindow.h"
-#include "support/ScriptedDialogs.h"
 
 using namespace ostrelay;
 
@@ -28,7 +28,8 @@ class SettingsScreenshots : public QObject {
     ImageWatermarkWindow imgWM(services);
     TextLogoWindow txtLogo(services);
     ImageLogoWindow imgLogo(services);
-    txtWM.findChild<QLineEdit*>(QStringLiteral("StrText"))->setText(QStringLiteral("奥斯特雷摄影 <日期>"));
+    txtWM.findChild<QLineEdit*>(QStringLiteral("StrText"))
+        ->setText(QStringLiteral("奥斯特雷摄影 <日期>"));
     txtLogo.findChild<QLineEdit*>(QStringLiteral("StrText"))->setText(QStringLiteral("Ostrelay"));
     for (QWidget* w : std::initializer_list<QWidget*>{&bars, &txtWM, &imgWM, &txtLogo, &imgLogo}) {
       w->show();

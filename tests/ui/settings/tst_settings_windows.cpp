@@ -12,12 +12,12 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/Controls.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/settings/BarsWindow.h"
 #include "ui/settings/ImageMarkWindow.h"
-#include "ui/settings/TextMarkWindow.h"
 #include "ui/settings/MaskColourPicker.h"
-#include "support/ScriptedDialogs.h"
-#include "support/Controls.h"
+#include "ui/settings/TextMarkWindow.h"
 
 using namespace ostrelay;
 using namespace ostrelay::test;
@@ -30,7 +30,9 @@ class SettingsWindowsTest : public QObject {
   int ticks_ = 0;
   std::unique_ptr<QTemporaryDir> dir_;
 
-  SettingsWindowServices Services() { return {settings_, *dialogs_, [this] { ++ticks_; }}; }
+  SettingsWindowServices Services() {
+    return {settings_, *dialogs_, [this] { ++ticks_; }};
+  }
 
   std::unique_ptr<QWidget> Open(const QString& name) {
     std::unique_ptr<QWidget> w;
@@ -81,9 +83,10 @@ class SettingsWindowsTest : public QObject {
     QCOMPARE(Find<QPushButton>(*bars, "Command5")->text(), QStringLiteral("背景颜色"));
     QCOMPARE(Find<QPushButton>(*bars, "Command3")->text(), QStringLiteral("文字色彩"));
 
-    const std::pair<const char*, const char*> captions[] = {
-        {"FrmTxtWM", "文字水印设置"}, {"FrmTxtLogo", "文字LOGO设置"},
-        {"FrmImgWM", "图片水印设置"}, {"FrmImgLogo", "图片LOGO设置"}};
+    const std::pair<const char*, const char*> captions[] = {{"FrmTxtWM", "文字水印设置"},
+                                                            {"FrmTxtLogo", "文字LOGO设置"},
+                                                            {"FrmImgWM", "图片水印设置"},
+                                                            {"FrmImgLogo", "图片LOGO设置"}};
     for (const auto& [name, caption] : captions) {
       auto w = Open(QLatin1String(name));
       QCOMPARE(w->windowTitle(), QString::fromUtf8(caption));
@@ -179,34 +182,63 @@ class SettingsWindowsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("staysOpen");
     const QString app = ApplicationTitle();
-    QTest::addRow("bars: none chosen") << "FrmBars" << "untick both" << "Command1"
-        << QStringList{msg::AtLeastOneBar(), msg::AtLeastOneBar()} << " Error" << true;
-    QTest::addRow("bars: empty top bar") << "FrmBars" << "top only, empty" << "Command1"
-        << QStringList{msg::TopBarText()} << "Error" << false;
-    QTest::addRow("bars: empty bottom bar") << "FrmBars" << "bottom only, empty" << "Command1"
-        << QStringList{msg::BottomBarText()} << "Error" << false;
-    QTest::addRow("bars: both, one empty") << "FrmBars" << "empty bottom text" << "Command1"
-        << QStringList{msg::BarTexts()} << "Error" << false;
-    QTest::addRow("text watermark: no text") << "FrmTxtWM" << "empty text" << "Command1"
-        << QStringList{msg::MarkTextMissing()} << app << true;
-    QTest::addRow("text logo: no text") << "FrmTxtLogo" << "empty text" << "Command1"
-        << QStringList{msg::MarkTextMissing()} << app << true;
-    QTest::addRow("text watermark: empty offset") << "FrmTxtWM" << "empty offset" << "Command1"
-        << QStringList{msg::OffsetRange()} << "Error" << true;
-    QTest::addRow("text logo: offset above 32767") << "FrmTxtLogo" << "big offset" << "Command1"
-        << QStringList{msg::OffsetRange()} << "Error" << true;
-    QTest::addRow("image watermark: colour without picture") << "FrmImgWM" << "" << "Command2"
-        << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
-    QTest::addRow("image watermark: OK without picture") << "FrmImgWM" << "" << "Command3"
-        << QStringList{msg::WatermarkPictureMissing()} << "Error" << true;
-    QTest::addRow("image watermark: offset above 32767") << "FrmImgWM" << "picture, big offset" << "Command3"
-        << QStringList{msg::OffsetRange()} << "Error" << true;
-    QTest::addRow("image logo: colour without picture") << "FrmImgLogo" << "" << "Command2"
-        << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
-    QTest::addRow("image logo: OK without picture") << "FrmImgLogo" << "" << "Command3"
-        << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
-    QTest::addRow("image logo: empty offset") << "FrmImgLogo" << "picture, empty offset" << "Command3"
-        << QStringList{msg::OffsetRange()} << "Error" << true;
+    QTest::addRow("bars: none chosen")
+        << "FrmBars"
+        << "untick both"
+        << "Command1" << QStringList{msg::AtLeastOneBar(), msg::AtLeastOneBar()} << " Error"
+        << true;
+    QTest::addRow("bars: empty top bar")
+        << "FrmBars"
+        << "top only, empty"
+        << "Command1" << QStringList{msg::TopBarText()} << "Error" << false;
+    QTest::addRow("bars: empty bottom bar")
+        << "FrmBars"
+        << "bottom only, empty"
+        << "Command1" << QStringList{msg::BottomBarText()} << "Error" << false;
+    QTest::addRow("bars: both, one empty")
+        << "FrmBars"
+        << "empty bottom text"
+        << "Command1" << QStringList{msg::BarTexts()} << "Error" << false;
+    QTest::addRow("text watermark: no text")
+        << "FrmTxtWM"
+        << "empty text"
+        << "Command1" << QStringList{msg::MarkTextMissing()} << app << true;
+    QTest::addRow("text logo: no text")
+        << "FrmTxtLogo"
+        << "empty text"
+        << "Command1" << QStringList{msg::MarkTextMissing()} << app << true;
+    QTest::addRow("text watermark: empty offset")
+        << "FrmTxtWM"
+        << "empty offset"
+        << "Command1" << QStringList{msg::OffsetRange()} << "Error" << true;
+    QTest::addRow("text logo: offset above 32767")
+        << "FrmTxtLogo"
+        << "big offset"
+        << "Command1" << QStringList{msg::OffsetRange()} << "Error" << true;
+    QTest::addRow("image watermark: colour without picture")
+        << "FrmImgWM"
+        << ""
+        << "Command2" << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
+    QTest::addRow("image watermark: OK without picture")
+        << "FrmImgWM"
+        << ""
+        << "Command3" << QStringList{msg::WatermarkPictureMissing()} << "Error" << true;
+    QTest::addRow("image watermark: offset above 32767")
+        << "FrmImgWM"
+        << "picture, big offset"
+        << "Command3" << QStringList{msg::OffsetRange()} << "Error" << true;
+    QTest::addRow("image logo: colour without picture")
+        << "FrmImgLogo"
+        << ""
+        << "Command2" << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
+    QTest::addRow("image logo: OK without picture")
+        << "FrmImgLogo"
+        << ""
+        << "Command3" << QStringList{msg::ChoosePictureFirst()} << "Error" << true;
+    QTest::addRow("image logo: empty offset")
+        << "FrmImgLogo"
+        << "picture, empty offset"
+        << "Command3" << QStringList{msg::OffsetRange()} << "Error" << true;
   }
   void refusals() {
     QFETCH(QString, window);
@@ -234,16 +266,19 @@ class SettingsWindowsTest : public QObject {
       ClickMark(FindIndexed<QCheckBox>(*w, "Check1", 0));
       TypeInto(Find<QLineEdit>(*w, "Text2"), QString());
     }
-    if (setup == QLatin1String("empty bottom text")) TypeInto(Find<QLineEdit>(*w, "Text2"), QString());
+    if (setup == QLatin1String("empty bottom text"))
+      TypeInto(Find<QLineEdit>(*w, "Text2"), QString());
     if (setup == QLatin1String("empty offset") || setup == QLatin1String("big offset")) {
       TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("标记"));
-      TypeInto(Find<QLineEdit>(*w, "Text2"), setup.startsWith(QLatin1String("big")) ? QStringLiteral("32768") : QString());
+      TypeInto(Find<QLineEdit>(*w, "Text2"),
+               setup.startsWith(QLatin1String("big")) ? QStringLiteral("32768") : QString());
     }
     if (setup.startsWith(QLatin1String("picture"))) {
       dialogs_->AnswerNextOpenFile(MarkPicture());
       Click(Find<QPushButton>(*w, "Command1"));
       ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 4));
-      TypeInto(Find<QLineEdit>(*w, "Text3"), setup.endsWith(QLatin1String("big offset")) ? QStringLiteral("40000") : QString());
+      TypeInto(Find<QLineEdit>(*w, "Text3"),
+               setup.endsWith(QLatin1String("big offset")) ? QStringLiteral("40000") : QString());
     }
     Click(Find<QPushButton>(*w, button.toLatin1().constData()));
     QCOMPARE(int(dialogs_->Messages().size()), texts.size());
@@ -277,7 +312,8 @@ class SettingsWindowsTest : public QObject {
       QCOMPARE(Find<QLineEdit>(*w, "Text1")->text(), QStringLiteral("顶部"));
       QVERIFY(FindIndexed<QRadioButton>(*w, "Option4", 2)->isChecked());
       QVERIFY(FindIndexed<QRadioButton>(*w, "Option1", 0)->isChecked());
-      QCOMPARE(Find<QLineEdit>(*w, "TxtExample")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+      QCOMPARE(Find<QLineEdit>(*w, "TxtExample")->alignment() & Qt::AlignHorizontal_Mask,
+               Qt::AlignLeft);
       // Both bars again, the text on the right, a colour, and a font of 10.5 points.
       ClickMark(FindIndexed<QCheckBox>(*w, "Check1", 1));
       ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 1));
@@ -285,7 +321,8 @@ class SettingsWindowsTest : public QObject {
       Click(Find<QPushButton>(*w, "Command5"));
       dialogs_->AnswerNextFont(FontSpec{QStringLiteral("Liberation Serif"), 10.5f, false, true});
       Click(Find<QPushButton>(*w, "Command4"));
-      QCOMPARE(Find<QLineEdit>(*w, "TxtExample")->palette().color(QPalette::Base), QColor(255, 255, 0));
+      QCOMPARE(Find<QLineEdit>(*w, "TxtExample")->palette().color(QPalette::Base),
+               QColor(255, 255, 0));
       QVERIFY(Find<QLineEdit>(*w, "TxtExample")->font().italic());
       Click(Find<QPushButton>(*w, "Command1"));
     }
@@ -326,7 +363,8 @@ class SettingsWindowsTest : public QObject {
     Click(Find<QPushButton>(*w, "Command4"));
     QCOMPARE(background(), QColor(Qt::white));
     // A strikethrough chosen in the font dialog shows and is stored; the size in whole points.
-    dialogs_->AnswerNextFont(FontSpec{QStringLiteral("Liberation Sans"), 11.5f, false, false, true, false});
+    dialogs_->AnswerNextFont(
+        FontSpec{QStringLiteral("Liberation Sans"), 11.5f, false, false, true, false});
     Click(Find<QPushButton>(*w, "Command3"));
     QVERIFY(strText->font().strikeOut());
     dialogs_->AnswerNextColour(kWhite);
@@ -342,7 +380,8 @@ class SettingsWindowsTest : public QObject {
              QStringLiteral("奥斯特雷"));
     // A stored white colour shows a black box on reopening.
     auto again = Open(window);
-    QCOMPARE(Find<QLineEdit>(*again, "StrText")->palette().color(QPalette::Base), QColor(Qt::black));
+    QCOMPARE(Find<QLineEdit>(*again, "StrText")->palette().color(QPalette::Base),
+             QColor(Qt::black));
     QCOMPARE(Find<QLineEdit>(*again, "StrText")->text(), QStringLiteral("奥斯特雷"));
     QVERIFY(Find<QLineEdit>(*again, "StrText")->font().strikeOut());
   }
@@ -455,10 +494,14 @@ class SettingsWindowsTest : public QObject {
   void cancelAndClosingCloseThePicker_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("how");
-    QTest::addRow("watermark, cancel") << "FrmImgWM" << "Command4";
-    QTest::addRow("logo, cancel") << "FrmImgLogo" << "Command4";
-    QTest::addRow("logo, window closed") << "FrmImgLogo" << "close";
-    QTest::addRow("watermark, right click") << "FrmImgWM" << "right";
+    QTest::addRow("watermark, cancel") << "FrmImgWM"
+                                       << "Command4";
+    QTest::addRow("logo, cancel") << "FrmImgLogo"
+                                  << "Command4";
+    QTest::addRow("logo, window closed") << "FrmImgLogo"
+                                         << "close";
+    QTest::addRow("watermark, right click") << "FrmImgWM"
+                                            << "right";
   }
   void cancelAndClosingCloseThePicker() {
     QFETCH(QString, window);

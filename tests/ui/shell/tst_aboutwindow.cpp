@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "platform/ProgramFolder.h"
 #include "marking/RunLog.h"
-#include "ui/shell/AboutWindow.h"
+#include "platform/ProgramFolder.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "ui/shell/AboutWindow.h"
 
 using namespace ostrelay;
 
@@ -42,10 +42,13 @@ class FrmAboutTest : public QObject {
   void showsTheProgramAndTheLog() {
     auto w = Open();
     QCOMPARE(w->windowTitle(), QStringLiteral("关于Ostrelay"));
-    QCOMPARE(test::Find<QLabel>(*w, "Label1")->text(), QStringLiteral("tst_aboutwindow"));  // the program's name: this test's executable
-    QCOMPARE(test::Find<QLabel>(*w, "Label2")->text(), QStringLiteral("Version %1.%2").arg(PROJECT_MAJOR).arg(PROJECT_MINOR));
+    QCOMPARE(test::Find<QLabel>(*w, "Label1")->text(),
+             QStringLiteral("tst_aboutwindow"));  // the program's name: this test's executable
+    QCOMPARE(test::Find<QLabel>(*w, "Label2")->text(),
+             QStringLiteral("Version %1.%2").arg(PROJECT_MAJOR).arg(PROJECT_MINOR));
     QVERIFY(!test::Find<QLabel>(*w, "Label3")->text().isEmpty());
-    QCOMPARE(test::Find<QPlainTextEdit>(*w, "Text1")->toPlainText(), QStringLiteral("10:00:00 a.jpg 保存完成\n"));
+    QCOMPARE(test::Find<QPlainTextEdit>(*w, "Text1")->toPlainText(),
+             QStringLiteral("10:00:00 a.jpg 保存完成\n"));
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command1"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
   }

@@ -18,8 +18,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "support/ToolTestPictures.h"
-#include "ui/main/MainWindow.h"
 #include "app/Windows.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/Gbk.h"
@@ -28,6 +26,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "support/ToolTestPictures.h"
+#include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
 
@@ -43,7 +43,9 @@ void Type(QWidget* box, const QString& text) {
   QApplication::sendEvent(box, &typed);
 }
 
-QStringList Names(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 }  // namespace
 
@@ -140,7 +142,10 @@ class ToolWindowsTest : public QObject {
 
   void renameWindowNumbersTheFolder() {
     for (int i = 0; i < 12; ++i)
-      test::WriteAll(Picture(QStringLiteral("DSC_%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 2 ? "JPEG" : "jfif")), "x");
+      test::WriteAll(Picture(QStringLiteral("DSC_%1.%2")
+                                 .arg(i, 4, 10, QLatin1Char('0'))
+                                 .arg(i % 2 ? "JPEG" : "jfif")),
+                     "x");
     log_.AppendLine(QStringLiteral("earlier"));
     main_->SelectFolder(pictures_->path());
     QWidget& w = Open("Mnu_NameChanged", "FormNameChanged");
@@ -159,7 +164,9 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(names.last(), QStringLiteral("img12.jpg"));
     QCOMPARE(test::Find<QProgressBar>(w, "ProBar")->value(), 12);
     QCOMPARE(test::Find<QLabel>(w, "Panel2")->text(), QStringLiteral("完成"));
-    QCOMPARE(log_.Text(), QStringLiteral("10:15:30  文件夹 (%1) 更名完成\r\nearlier\r\n").arg(pictures_->path()));
+    QCOMPARE(
+        log_.Text(),
+        QStringLiteral("10:15:30  文件夹 (%1) 更名完成\r\nearlier\r\n").arg(pictures_->path()));
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("已更名 12 个文件，未更名 0 个"));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("任务完成"));
     QCOMPARE(main_->FileNames().first(), QStringLiteral("img01.jpg"));
@@ -170,7 +177,8 @@ class ToolWindowsTest : public QObject {
     main_->Show_JPEG_Click(1);
     Click(w, "Command1");
     QCOMPARE(dialogs_.Messages().back().text,
-             QStringLiteral("已更名 0 个文件，未更名 12 个。第一个未更名的是 img01.jpg：新文件名 img01.jpg 已被占用"));
+             QStringLiteral("已更名 0 个文件，未更名 12 个。第一个未更名的是 img01.jpg：新文件名 "
+                            "img01.jpg 已被占用"));
     QCOMPARE(Names(pictures_->path()).first(), QStringLiteral("img01.jpg"));
 
     // Opening the resize tool closes this one.
@@ -230,7 +238,8 @@ class ToolWindowsTest : public QObject {
     Click(w, "Command1");  // the empty box takes the clipboard's text
     QVERIFY(dialogs_.Messages().empty());
     const QString folder = ProgramFolder() + QStringLiteral("/t2p/新建文档");
-    QCOMPARE(Names(folder), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
+    QCOMPARE(Names(folder), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"),
+                                         QStringLiteral("3.jpg")}));
     QCOMPARE(test::DecodedSize(folder + QStringLiteral("/1.jpg")), QSize(600, 248));
 
     // A text file names the folder after itself (read as GBK, since it is not UTF-8).
@@ -239,7 +248,8 @@ class ToolWindowsTest : public QObject {
     dialogs_.AnswerNextOpenFile(notes);
     Click(w, "Command4");
     QCOMPARE(test::Find<QTextEdit>(w, "Text1")->toPlainText(), QStringLiteral("甲\n\n乙\n"));
-    QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/notes")), QStringList{QStringLiteral("1.jpg")});
+    QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/notes")),
+             QStringList{QStringLiteral("1.jpg")});
 
     // A later conversion takes the name from Text4 again.
     auto* text4 = test::Find<QLineEdit>(w, "Text4");
@@ -247,7 +257,8 @@ class ToolWindowsTest : public QObject {
     Type(text4, QStringLiteral("第二篇"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text2")->text(), QStringLiteral("第二篇"));
     Click(w, "Command1");
-    QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/第二篇")), QStringList{QStringLiteral("1.jpg")});
+    QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/第二篇")),
+             QStringList{QStringLiteral("1.jpg")});
 
     // A name that would leave the folder is refused.
     text4->setText(QStringLiteral(".."));
