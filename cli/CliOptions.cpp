@@ -8,16 +8,13 @@ namespace ostrelay {
 
 std::vector<CommandOption> JpegOptions() {
   return {
-      {{QStringLiteral("quality")}, QStringLiteral("N"), QStringLiteral("JPEG quality, 0 to 100.")},
-      {{QStringLiteral("sampling")},
-       QStringLiteral("HxV"),
-       QStringLiteral("Chroma sampling: 2x2 (default), 2x1, 1x2 or 1x1.")},
-      {{QStringLiteral("grey")}, {}, QStringLiteral("Write greyscale JPEG.")},
-      {{QStringLiteral("flags")},
-       QStringLiteral("N"),
-       QStringLiteral("The raw JPEG options word (quality in the low byte, 0x100 horizontal and "
-                      "0x200 vertical subsampling, 0x400 greyscale); the other options change "
-                      "it.")},
+      {"quality", "N", "JPEG quality, 0 to 100."},
+      {"sampling", "HxV", "Chroma sampling: 2x2 (default), 2x1, 1x2 or 1x1."},
+      {"grey", {}, "Write greyscale JPEG."},
+      {"flags", "N",
+       "The raw JPEG options word (quality in the low byte, 0x100 horizontal and "
+       "0x200 vertical subsampling, 0x400 greyscale); the other options change "
+       "it."},
   };
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <optional>
 
+#include "cli/CliOptions.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/Terminal.h"
 
@@ -14,11 +15,27 @@ QString ParsedArgs::Value(const QString& option) const {
   return values.isEmpty() ? QString() : values.last();
 }
 
+namespace {
+
+// The command's own options, then the JPEG ones when it writes JPEG.
+std::vector<CommandOption> OptionsOf(const Command& command) {
+  std::vector<CommandOption> options = command.options;
+  if (command.jpegOptions)
+    for (const CommandOption& jpeg : JpegOptions()) options.push_back(jpeg);
+  return options;
+}
+
+}  // namespace
+
 // Reads a command line the way QCommandLineParser does: --name, --name=value, --name value,
 // compacted one-letter options, "-" as an argument and "--" before arguments only.
 class CommandLine {
  public:
-  explicit CommandLine(const Command& command) : command_(command) {}
+  explicit CommandLine(const Command& command) : command_(command), options_(OptionsOf(command)) {
+    // --help-all is only there because Qt's help layout lists it.
+    options_.push_back({"help", nullptr, nullptr, "h"});
+    if (command.helpColumn == 0) options_.push_back({"help-all"});
+  }
 
   // The arguments, or the usage error in the command's wording.
   std::variant<ParsedArgs, UsageError> Read(const QStringList& args) {
@@ -32,9 +49,9 @@ class CommandLine {
         const qsizetype assign = arg.indexOf(QLatin1Char('='));
         const CommandOption* option = Find(arg.mid(2, assign < 0 ? -1 : assign - 2), arg);
         if (!option) continue;
-        if (option->valueName.isEmpty() && assign >= 0)
+        if (!option->valueName && assign >= 0)
           Problem(arg, QStringLiteral("Unexpected value after '%1'.").arg(arg.left(assign)));
-        else if (option->valueName.isEmpty())
+        else if (!option->valueName)
           Set(*option, {});
         else if (assign >= 0)
           Set(*option, arg.mid(assign + 1));
@@ -45,7 +62,7 @@ class CommandLine {
         for (qsizetype pos = 1; pos < arg.size(); ++pos) {
           const CommandOption* option = Find(arg.mid(pos, 1), arg);
           if (!option) continue;
-          if (!option->valueName.isEmpty()) {
+          if (!!option->valueName) {
             if (pos + 1 < arg.size())
               Set(*option, arg.mid(arg[pos + 1] == QLatin1Char('=') ? pos + 2 : pos + 1));
             else
@@ -72,32 +89,25 @@ class CommandLine {
 
  private:
   const CommandOption* Find(const QString& name, const QString& arg) {
-    for (const std::vector<CommandOption>* options : {&HelpOptions(), &command_.options})
-      for (const CommandOption& option : *options)
-        if (option.names.contains(name)) return &option;
+    for (const CommandOption& option : options_)
+      if (name == QLatin1String(option.name) ||
+          (option.alias && name == QLatin1String(option.alias)))
+        return &option;
     unknown_ << name;
     if (!firstProblem_) firstProblem_ = QStringLiteral("unknown option \"%1\"").arg(arg);
     return nullptr;
   }
 
-  // The help options every subcommand takes; --help-all is listed by Qt's help layout.
-  const std::vector<CommandOption>& HelpOptions() const {
-    static const std::vector<CommandOption> plain = {
-        {{QStringLiteral("help"), QStringLiteral("h")}}};
-    static const std::vector<CommandOption> qt = {{{QStringLiteral("help"), QStringLiteral("h")}},
-                                                  {{QStringLiteral("help-all")}}};
-    return command_.helpColumn > 0 ? plain : qt;
-  }
-
   void Set(const CommandOption& option, const QString& value) {
-    parsed_.values_[option.names[0]] << value;
+    parsed_.values_[QLatin1String(option.name)] << value;
   }
 
   // The option's value from the next argument, whatever it looks like.
   void Take(const CommandOption& option, const QString& arg, const QStringList& args,
             qsizetype& i) {
     if (i + 1 < args.size()) return Set(option, args[++i]);
-    if (!firstProblem_ && command_.helpColumn > 0) firstProblem_ = command_.missingValue.arg(arg);
+    if (!firstProblem_ && command_.helpColumn > 0)
+      firstProblem_ = QString::fromUtf8(command_.missingValue).arg(arg);
     lastQtError_ = QStringLiteral("Missing value after '%1'.").arg(arg);
   }
 
@@ -107,6 +117,7 @@ class CommandLine {
   }
 
   const Command& command_;
+  std::vector<CommandOption> options_;
   ParsedArgs parsed_;
   bool argumentsOnly_ = false;
   QStringList unknown_;                  // names, for Qt's wording
@@ -119,31 +130,34 @@ namespace {
 QString HelpText(const Command& command) {
   if (command.helpColumn == 0) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(command.about);
+    parser.setApplicationDescription(QString::fromUtf8(command.about));
     parser.addHelpOption();
-    for (const CommandOption& option : command.options)
-      parser.addOption({option.names, option.description, option.valueName});
+    for (const CommandOption& option : OptionsOf(command))
+      parser.addOption({QLatin1String(option.name), QString::fromUtf8(option.description),
+                        QLatin1String(option.valueName)});
     const CommandArguments& a = command.arguments;
-    parser.addPositionalArgument(a.name, a.description,
-                                 a.most < 0 ? a.name + QStringLiteral("...") : QString());
+    const QString name = QLatin1String(a.name);
+    parser.addPositionalArgument(name, QString::fromUtf8(a.description),
+                                 a.most < 0 ? name + QStringLiteral("...") : QString());
     return parser.helpText() + QLatin1Char('\n');
   }
   QString text = QStringLiteral("Usage: ostrelay-cli %1 %2\n%3\n\nOptions:\n")
-                     .arg(QLatin1String(command.name), command.usage, command.about);
+                     .arg(QLatin1String(command.name), QLatin1String(command.usage),
+                          QString::fromUtf8(command.about));
   const QString indent(command.helpColumn + 2, QLatin1Char(' '));
   auto row = [&](const QString& left, const QString& description) {
     text += QStringLiteral("  ") + left.leftJustified(command.helpColumn) +
             QString(description).replace(QLatin1String("\n"), QLatin1Char('\n') + indent) +
             QLatin1Char('\n');
   };
-  for (const CommandOption& option : command.options)
-    row(QStringLiteral("--") + option.names[0] +
-            (option.valueName.isEmpty() ? QString() : QLatin1Char(' ') + option.valueName),
-        option.description);
+  for (const CommandOption& option : OptionsOf(command))
+    row(QStringLiteral("--") + QLatin1String(option.name) +
+            (option.valueName ? QLatin1Char(' ') + QLatin1String(option.valueName) : QString()),
+        QString::fromUtf8(option.description));
   row(QStringLiteral("--help"), QStringLiteral("show this help"));
-  row(QStringLiteral("--"),
-      QStringLiteral("treat every argument after it as a %1").arg(command.arguments.name));
-  return text + QLatin1Char('\n') + command.epilogue + QLatin1Char('\n');
+  row(QStringLiteral("--"), QStringLiteral("treat every argument after it as a %1")
+                                .arg(QLatin1String(command.arguments.name)));
+  return text + QLatin1Char('\n') + QString::fromUtf8(command.epilogue) + QLatin1Char('\n');
 }
 
 void Write(QIODevice& to, const QString& text) {
@@ -163,8 +177,8 @@ int RunCommand(const Command& command, const QStringList& args, QIODevice& out, 
       Write(out, HelpText(command));
       return 0;
     }
-    if (!a.wrongCount.isEmpty() && (count < a.least || (a.most >= 0 && count > a.most)))
-      result = UsageError{a.wrongCount, true};
+    if (a.wrongCount && (count < a.least || (a.most >= 0 && count > a.most)))
+      result = UsageError{QString::fromUtf8(a.wrongCount), true};
     else
       result = command.run({*parsed, out, err, dialogs});
   } else {

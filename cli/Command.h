@@ -12,22 +12,22 @@ namespace ostrelay {
 
 class Dialogs;
 
-// One option of a subcommand. The first name is the one its values are asked by; a one-letter
-// name is written with one dash.
+// One option of a subcommand, asked for by its name; a one-letter name is written with one dash.
 struct CommandOption {
-  QStringList names;
-  QString valueName = {};  // empty for a switch
-  QString description = {};
+  const char* name;
+  const char* valueName = nullptr;  // null for a switch
+  const char* description = nullptr;
+  const char* alias = nullptr;  // another name it is known by
 };
 
 // The positional arguments of a subcommand, all of one kind.
 struct CommandArguments {
-  QString name;  // FOLDER, FILE...
-  QString description;
+  const char* name;  // FOLDER, FILE...
+  const char* description;
   int least = 1;
   int most = 1;  // -1: no limit
   // The usage error when their number is out of range; empty when the subcommand checks it.
-  QString wrongCount = {};
+  const char* wrongCount = nullptr;
 };
 
 // What the command line gave a subcommand.
@@ -64,10 +64,11 @@ struct Invocation {
 struct Command {
   const char* name;
   const char* summary;  // its line in ostrelay-cli --help
-  QString about;        // the help text above the options
+  const char* about;    // the help text above the options
   std::vector<CommandOption> options;
   CommandArguments arguments;
   CommandResult (*run)(const Invocation&);
+  bool jpegOptions = false;  // takes --quality, --sampling, --grey and --flags
 
   // Most subcommands word the reader's errors as Qt's QCommandLineParser does and lay out their
   // help with it. With a `helpColumn`, the help is this program's own: "Usage:" and `usage`, the
@@ -75,9 +76,9 @@ struct Command {
   // as given, the first one only, with `missingValue` (%1: the option) for an option without its
   // value.
   int helpColumn = 0;
-  QString usage = {};
-  QString epilogue = {};
-  QString missingValue = {};
+  const char* usage = nullptr;
+  const char* epilogue = nullptr;
+  const char* missingValue = nullptr;
 };
 
 // Reads `args` for `command` and runs it: prints the help for --help, and any usage error to

@@ -84,39 +84,33 @@ const Command& ConvertCommand() {
   static const Command command{
       .name = "convert",
       .summary = "convert GIF, BMP and icon files to JPEG",
-      .about = QStringLiteral(
+      .about =
           "Converts GIF, BMP and icon files (or any other picture the program reads) to JPEG.\n"
           "Each FILE goes to the sub-folder \"jpeg\" of its folder, created when missing, under "
           "its\n"
           "name without the last four characters plus \".jpg\"; an earlier file there is "
           "replaced,\n"
-          "the source is left as it is. Each conversion prints a line of the run log."),
+          "the source is left as it is. Each conversion prints a line of the run log.",
       .options =
           {
-              {{QStringLiteral("quality")},
-               QStringLiteral("N"),
-               QStringLiteral("quality 0..100 (default 50)")},
-              {{QStringLiteral("sampling")},
-               QStringLiteral("S"),
-               QStringLiteral("chroma sampling: 2x2 (default), 2x1 (halved across only),\n"
-                              "1x2 (halved down only) or 1x1 (none)")},
-              {{QStringLiteral("grey"), QStringLiteral("gray")},
-               {},
-               QStringLiteral("greyscale (the sampling is then ignored)")},
-              {{QStringLiteral("flags")},
-               QStringLiteral("N"),
-               QStringLiteral("the JPEG options word itself (default 818: quality 50, 2x2,\n"
-                              "colour); not together with the three options above")},
+              {"quality", "N", "quality 0..100 (default 50)"},
+              {"sampling", "S",
+               "chroma sampling: 2x2 (default), 2x1 (halved across only),\n"
+               "1x2 (halved down only) or 1x1 (none)"},
+              {"grey", nullptr, "greyscale (the sampling is then ignored)", "gray"},
+              {"flags", "N",
+               "the JPEG options word itself (default 818: quality 50, 2x2,\n"
+               "colour); not together with the three options above"},
           },
       // FILE is checked after the options, whose mistakes are told first.
-      .arguments = {QStringLiteral("FILE"), {}, 1, -1},
+      .arguments = {"FILE", {}, 1, -1},
       .run = Convert,
       .helpColumn = 20,
-      .usage = QStringLiteral("[OPTIONS] FILE..."),
-      .epilogue = QStringLiteral(
+      .usage = "[OPTIONS] FILE...",
+      .epilogue =
           "Exit status: 0 when every FILE was converted, 1 when one could not be read or saved\n"
-          "(the others are still converted), 2 for a usage error."),
-      .missingValue = QStringLiteral("%1 needs a value"),
+          "(the others are still converted), 2 for a usage error.",
+      .missingValue = "%1 needs a value",
   };
   return command;
 }

@@ -65,36 +65,30 @@ const Command& ExifCommand() {
   static const Command command{
       .name = "exif",
       .summary = "print the EXIF readings of pictures",
-      .about = QStringLiteral(
+      .about =
           "Prints what the EXIF viewer shows for each picture: its file name, width, height,\n"
           "date, time, camera model, make, aperture, shutter speed and ISO, one per line\n"
           "(\"label:value\"; lines end in LF here, CR LF in the viewer). A value the picture\n"
           "does not hold is left empty, and a picture without a date reads \"日期://\".\n"
           "With more than one FILE, each file's lines follow a line \"==> FILE <==\" and\n"
-          "files are separated by a blank line."),
+          "files are separated by a blank line.",
       .options =
           {
-              {{QStringLiteral("apply")},
-               QStringLiteral("TEXT"),
-               QStringLiteral(
-                   "print TEXT with its labels replaced for each picture instead, as a\n"
-                   "marking run would: the custom labels of the label folder first, then\n"
-                   "the EXIF labels (<相机>, <日期>, ...)")},
-              {{QStringLiteral("no-custom")},
-               {},
-               QStringLiteral("with --apply: leave custom labels as typed")},
-              {{QStringLiteral("no-exif")},
-               {},
-               QStringLiteral("with --apply: leave EXIF labels as typed")},
+              {"apply", "TEXT",
+               "print TEXT with its labels replaced for each picture instead, as a\n"
+               "marking run would: the custom labels of the label folder first, then\n"
+               "the EXIF labels (<相机>, <日期>, ...)"},
+              {"no-custom", {}, "with --apply: leave custom labels as typed"},
+              {"no-exif", {}, "with --apply: leave EXIF labels as typed"},
           },
-      .arguments = {QStringLiteral("FILE"), {}, 1, -1, QStringLiteral("no FILE given")},
+      .arguments = {"FILE", {}, 1, -1, "no FILE given"},
       .run = Exif,
       .helpColumn = 14,
-      .usage = QStringLiteral("FILE..."),
-      .epilogue = QStringLiteral(
+      .usage = "FILE...",
+      .epilogue =
           "Exit status: 0 when every FILE was read, 1 when one could not be read (the others\n"
-          "are still printed), 2 for a usage error."),
-      .missingValue = QStringLiteral("%1 needs a TEXT"),
+          "are still printed), 2 for a usage error.",
+      .missingValue = "%1 needs a TEXT",
   };
   return command;
 }

@@ -132,50 +132,38 @@ CommandResult Mark(const Invocation& call) {
   return run.Output().FailCount == 0 ? 0 : 1;
 }
 
-std::vector<CommandOption> MarkOptions() {
-  std::vector<CommandOption> options = {
-      {{QStringLiteral("files-from")},
-       QStringLiteral("FILE"),
-       QStringLiteral("Mark the pictures listed in FILE, one path a line, instead of a folder; - "
-                      "reads the list from standard input. Each picture's output goes beside it "
-                      "or into its folder's \"temp\".")},
-      {{QStringLiteral("jobs")},
-       QStringLiteral("N"),
-       QStringLiteral("Pictures marked at once (default: one per processor core).")},
-      {{QStringLiteral("settings")},
-       QStringLiteral("FILE"),
-       QStringLiteral("The settings file (default: Ostrel.ini of the program folder).")},
-      {{QStringLiteral("type")},
-       QStringLiteral("TYPE"),
-       QStringLiteral("The pictures to mark: jpg (default), bmp, gif or allpic.")},
-      {{QStringLiteral("format")},
-       QStringLiteral("FORMAT"),
-       QStringLiteral("Output format: jpeg (default) or bmp.")},
-      {{QStringLiteral("place")},
-       QStringLiteral("PLACE"),
-       QStringLiteral("Output place: temp (default, the folder's \"temp\" sub-folder) or source "
-                      "(over the pictures).")},
-      {{QStringLiteral("no-custom")}, {}, QStringLiteral("Leave custom labels as typed.")},
-      {{QStringLiteral("no-exif")}, {}, QStringLiteral("Leave EXIF labels as typed.")},
-  };
-  for (CommandOption& jpeg : JpegOptions()) options.push_back(std::move(jpeg));
-  return options;
-}
-
 }  // namespace
 
 const Command& MarkCommand() {
   static const Command command{
-      "mark",
-      "mark every picture of a folder (the batch run)",
-      QStringLiteral("Marks every picture of FOLDER as the batch run of the main window does, with "
-                     "the marks of a settings file in the format of Ostrel.ini: a mark is on when "
-                     "its sign in [SIGN] is 1."),
-      MarkOptions(),
+      .name = "mark",
+      .summary = "mark every picture of a folder (the batch run)",
+      .about =
+          "Marks every picture of FOLDER as the batch run of the main window does, with "
+          "the marks of a settings file in the format of Ostrel.ini: a mark is on when "
+          "its sign in [SIGN] is 1.",
+      .options =
+          {
+              {"files-from", "FILE",
+               "Mark the pictures listed in FILE, one path a line, instead of a folder; - "
+               "reads the list from standard input. Each picture's output goes beside it "
+               "or into its folder's \"temp\"."},
+              {"jobs", "N", "Pictures marked at once (default: one per processor core)."},
+              {"settings", "FILE",
+               "The settings file (default: Ostrel.ini of the program folder)."},
+              {"type", "TYPE", "The pictures to mark: jpg (default), bmp, gif or allpic."},
+              {"format", "FORMAT", "Output format: jpeg (default) or bmp."},
+              {"place", "PLACE",
+               "Output place: temp (default, the folder's \"temp\" sub-folder) or source "
+               "(over the pictures)."},
+              {"no-custom", {}, "Leave custom labels as typed."},
+              {"no-exif", {}, "Leave EXIF labels as typed."},
+          },
       // Whether FOLDER is wanted depends on --files-from.
-      {QStringLiteral("FOLDER"), QStringLiteral("The folder of pictures (or give --files-from)."),
-       0, 1},
-      Mark};
+      .arguments = {"FOLDER", "The folder of pictures (or give --files-from).", 0, 1},
+      .run = Mark,
+      .jpegOptions = true,
+  };
   return command;
 }
 

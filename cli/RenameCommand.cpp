@@ -50,9 +50,9 @@ CommandResult Rename(const Invocation& call) {
 
 const Command& RenameCommand() {
   static const Command command{
-      "rename",
-      "give the files of a folder numbered names",
-      QStringLiteral(
+      .name = "rename",
+      .summary = "give the files of a folder numbered names",
+      .about =
           "Gives every file of FOLDER of one type a numbered name, in name order, as the window\n"
           "\"批量更名\" does: PREFIX + the number (with leading zeros to the digits of the file\n"
           "count, up to four) + [four random letters] + \".\" + the type, or with --keep-name\n"
@@ -60,29 +60,25 @@ const Command& RenameCommand() {
           "and\n"
           "keeps its name; nothing is ever overwritten.\n\n"
           "Exit status: 0 when every file was renamed, 1 when one was skipped, 2 for a usage "
-          "error."),
-      {
-          {{QStringLiteral("type")},
-           QStringLiteral("TYPE"),
-           QStringLiteral("The files to rename and the new extension: jpg (default; .jpg .jpeg "
-                          ".jpe .jfif), bmp (.bmp .dib) or gif.")},
-          {{QStringLiteral("prefix")},
-           QStringLiteral("TEXT"),
-           QStringLiteral("Text before the number.")},
-          {{QStringLiteral("type-prefix")},
-           {},
-           QStringLiteral("Use the last three letters of the type's pattern as the prefix (\"fif\" "
-                          "for jpg), as \"文件类型做前缀\" does.")},
-          {{QStringLiteral("random")},
-           {},
-           QStringLiteral("Add four random lower-case letters after the number.")},
-          {{QStringLiteral("keep-name")},
-           {},
-           QStringLiteral("Keep the old name (with its extension) after the number and \"_\".")},
-      },
-      {QStringLiteral("FOLDER"), QStringLiteral("The folder of files."), 1, 1,
-       QStringLiteral("give one FOLDER")},
-      Rename};
+          "error.",
+      .options =
+          {
+              {"type", "TYPE",
+               "The files to rename and the new extension: jpg (default; .jpg .jpeg "
+               ".jpe .jfif), bmp (.bmp .dib) or gif."},
+              {"prefix", "TEXT", "Text before the number."},
+              {"type-prefix",
+               {},
+               "Use the last three letters of the type's pattern as the prefix (\"fif\" "
+               "for jpg), as \"文件类型做前缀\" does."},
+              {"random", {}, "Add four random lower-case letters after the number."},
+              {"keep-name",
+               {},
+               "Keep the old name (with its extension) after the number and \"_\"."},
+          },
+      .arguments = {"FOLDER", "The folder of files.", 1, 1, "give one FOLDER"},
+      .run = Rename,
+  };
   return command;
 }
 

@@ -107,29 +107,13 @@ CommandResult Resize(const Invocation& call) {
   return status;
 }
 
-std::vector<CommandOption> ResizeOptions() {
-  std::vector<CommandOption> options = {
-      {{QStringLiteral("size")},
-       QStringLiteral("KB"),
-       QStringLiteral("Target file size in kilobytes.")},
-      {{QStringLiteral("width")},
-       QStringLiteral("WIDTH"),
-       QStringLiteral("Target width of wide and square pictures, in pixels.")},
-      {{QStringLiteral("height")},
-       QStringLiteral("HEIGHT"),
-       QStringLiteral("Target height of tall pictures, in pixels.")},
-  };
-  for (CommandOption& jpeg : JpegOptions()) options.push_back(std::move(jpeg));
-  return options;
-}
-
 }  // namespace
 
 const Command& ResizeCommand() {
   static const Command command{
-      "resize",
-      "shrink JPEG pictures in place to a file size or a pixel size",
-      QStringLiteral(
+      .name = "resize",
+      .summary = "shrink JPEG pictures in place to a file size or a pixel size",
+      .about =
           "Shrinks JPEG pictures in place as the window \"图片批量修改尺寸\" does, each written "
           "over its\n"
           "own file (atomically) with the program's JPEG encoder. A PATH that is a folder stands "
@@ -143,11 +127,18 @@ const Command& ResizeCommand() {
           "a picture whose side is not given is left as it is.\n\n"
           "Exit status: 0 when every picture is within its target, 1 when one could not be "
           "read,\n"
-          "saved or shrunk far enough, 2 for a usage error."),
-      ResizeOptions(),
+          "saved or shrunk far enough, 2 for a usage error.",
+      .options =
+          {
+              {"size", "KB", "Target file size in kilobytes."},
+              {"width", "WIDTH", "Target width of wide and square pictures, in pixels."},
+              {"height", "HEIGHT", "Target height of tall pictures, in pixels."},
+          },
       // PATH is checked after the options, whose mistakes are told first.
-      {QStringLiteral("PATH"), QStringLiteral("JPEG files or folders."), 1, -1},
-      Resize};
+      .arguments = {"PATH", "JPEG files or folders.", 1, -1},
+      .run = Resize,
+      .jpegOptions = true,
+  };
   return command;
 }
 

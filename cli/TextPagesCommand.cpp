@@ -59,30 +59,13 @@ CommandResult TextPages(const Invocation& call) {
   return r.pagesFailed == 0 ? 0 : 1;
 }
 
-std::vector<CommandOption> TextPagesOptions() {
-  std::vector<CommandOption> options = {
-      {{QStringLiteral("lines")},
-       QStringLiteral("N"),
-       QStringLiteral("Lines per page, 1 to 3000 (default 13).")},
-      {{QStringLiteral("name")},
-       QStringLiteral("NAME"),
-       QStringLiteral("The document name, the pages' folder under t2p (default: FILE's name "
-                      "without its last four characters).")},
-      {{QStringLiteral("background")},
-       QStringLiteral("FILE"),
-       QStringLiteral("A picture drawn under the text of every page, at its top-left corner.")},
-  };
-  for (CommandOption& jpeg : JpegOptions()) options.push_back(std::move(jpeg));
-  return options;
-}
-
 }  // namespace
 
 const Command& T2pCommand() {
   static const Command command{
-      "t2p",
-      "turn a text file into JPEG pages",
-      QStringLiteral(
+      .name = "t2p",
+      .summary = "turn a text file into JPEG pages",
+      .about =
           "Turns a text file into JPEG pages as the window \"Duv2Ivu\" does: LINES non-empty "
           "lines\n"
           "to a page (empty lines take no row), 18 pixels a line, written as 1.jpg, 2.jpg, ... "
@@ -91,11 +74,20 @@ const Command& T2pCommand() {
           "valid UTF-8.\n\n"
           "Exit status: 0 when every page was saved, 1 when the text is empty or a page could "
           "not\n"
-          "be saved, 2 for a usage error."),
-      TextPagesOptions(),
-      {QStringLiteral("FILE"), QStringLiteral("The text file."), 1, 1,
-       QStringLiteral("give one text FILE")},
-      TextPages};
+          "be saved, 2 for a usage error.",
+      .options =
+          {
+              {"lines", "N", "Lines per page, 1 to 3000 (default 13)."},
+              {"name", "NAME",
+               "The document name, the pages' folder under t2p (default: FILE's name "
+               "without its last four characters)."},
+              {"background", "FILE",
+               "A picture drawn under the text of every page, at its top-left corner."},
+          },
+      .arguments = {"FILE", "The text file.", 1, 1, "give one text FILE"},
+      .run = TextPages,
+      .jpegOptions = true,
+  };
   return command;
 }
 
