@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "cli/Commands.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/RunLog.h"
 #include "tools/JpegConversion.h"
@@ -55,7 +56,9 @@ std::variant<int32_t, UsageError> FlagsOf(const ParsedArgs& args) {
   return *flags;
 }
 
-CommandResult Convert(const Invocation& call) {
+}  // namespace
+
+CommandResult RunConvert(const Invocation& call) {
   const std::variant<int32_t, UsageError> flags = FlagsOf(call.args);
   if (const UsageError* usage = std::get_if<UsageError>(&flags)) return *usage;
   if (call.args.Positional().isEmpty()) return UsageError{QStringLiteral("no FILE given"), true};
@@ -78,45 +81,8 @@ CommandResult Convert(const Invocation& call) {
   return status;
 }
 
-}  // namespace
-
-const Command& ConvertCommand() {
-  static const Command command{
-      .name = "convert",
-      .summary = "convert GIF, BMP and icon files to JPEG",
-      .about =
-          "Converts GIF, BMP and icon files (or any other picture the program reads) to JPEG.\n"
-          "Each FILE goes to the sub-folder \"jpeg\" of its folder, created when missing, under "
-          "its\n"
-          "name without the last four characters plus \".jpg\"; an earlier file there is "
-          "replaced,\n"
-          "the source is left as it is. Each conversion prints a line of the run log.",
-      .options =
-          {
-              {"quality", "N", "quality 0..100 (default 50)"},
-              {"sampling", "S",
-               "chroma sampling: 2x2 (default), 2x1 (halved across only),\n"
-               "1x2 (halved down only) or 1x1 (none)"},
-              {"grey", nullptr, "greyscale (the sampling is then ignored)", "gray"},
-              {"flags", "N",
-               "the JPEG options word itself (default 818: quality 50, 2x2,\n"
-               "colour); not together with the three options above"},
-          },
-      // FILE is checked after the options, whose mistakes are told first.
-      .arguments = {"FILE", {}, 1, -1},
-      .run = Convert,
-      .helpColumn = 20,
-      .usage = "[OPTIONS] FILE...",
-      .epilogue =
-          "Exit status: 0 when every FILE was converted, 1 when one could not be read or saved\n"
-          "(the others are still converted), 2 for a usage error.",
-      .missingValue = "%1 needs a value",
-  };
-  return command;
-}
-
 int RunConvertCommand(const QStringList& args, QIODevice& out, QIODevice& err, Dialogs& dialogs) {
-  return RunCommand(ConvertCommand(), args, out, err, dialogs);
+  return RunCommand(CommandNamed("convert"), args, out, err, dialogs);
 }
 
 }  // namespace ostrelay

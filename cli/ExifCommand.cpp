@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/Commands.h"
 #include "exif/ExifViewerText.h"
 #include "labels/Labels.h"
 #include "platform/ConsoleDialogs.h"
@@ -23,7 +24,9 @@ QString Unreadable(const QString& path) {
   return {};
 }
 
-CommandResult Exif(const Invocation& call) {
+}  // namespace
+
+CommandResult RunExif(const Invocation& call) {
   std::optional<QString> apply;  // the mark text whose labels are replaced
   if (call.args.IsSet(QStringLiteral("apply"))) apply = call.args.Value(QStringLiteral("apply"));
   const LabelSwitches switches{.custom = !call.args.IsSet(QStringLiteral("no-custom")),
@@ -59,43 +62,9 @@ CommandResult Exif(const Invocation& call) {
   return status;
 }
 
-}  // namespace
-
-const Command& ExifCommand() {
-  static const Command command{
-      .name = "exif",
-      .summary = "print the EXIF readings of pictures",
-      .about =
-          "Prints what the EXIF viewer shows for each picture: its file name, width, height,\n"
-          "date, time, camera model, make, aperture, shutter speed and ISO, one per line\n"
-          "(\"label:value\"; lines end in LF here, CR LF in the viewer). A value the picture\n"
-          "does not hold is left empty, and a picture without a date reads \"日期://\".\n"
-          "With more than one FILE, each file's lines follow a line \"==> FILE <==\" and\n"
-          "files are separated by a blank line.",
-      .options =
-          {
-              {"apply", "TEXT",
-               "print TEXT with its labels replaced for each picture instead, as a\n"
-               "marking run would: the custom labels of the label folder first, then\n"
-               "the EXIF labels (<相机>, <日期>, ...)"},
-              {"no-custom", {}, "with --apply: leave custom labels as typed"},
-              {"no-exif", {}, "with --apply: leave EXIF labels as typed"},
-          },
-      .arguments = {"FILE", {}, 1, -1, "no FILE given"},
-      .run = Exif,
-      .helpColumn = 14,
-      .usage = "FILE...",
-      .epilogue =
-          "Exit status: 0 when every FILE was read, 1 when one could not be read (the others\n"
-          "are still printed), 2 for a usage error.",
-      .missingValue = "%1 needs a TEXT",
-  };
-  return command;
-}
-
 int RunExifCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
   ConsoleDialogs dialogs;
-  return RunCommand(ExifCommand(), args, out, err, dialogs);
+  return RunCommand(CommandNamed("exif"), args, out, err, dialogs);
 }
 
 }  // namespace ostrelay

@@ -11,7 +11,7 @@ namespace ostrelay {
 // be read, 2 for a usage error.
 int RunExifCommand(const QStringList& args, QIODevice& out, QIODevice& err);
 
-// Its description, for the process's standard output and error.
-const Command& ExifCommand();
+// The run on parsed arguments, for the table of subcommands.
+CommandResult RunExif(const Invocation& call);
 
 }  // namespace ostrelay

@@ -55,7 +55,9 @@ std::optional<QStringList> ReadPictureList(const QString& listPath, QString* err
   return paths;
 }
 
-CommandResult Mark(const Invocation& call) {
+}  // namespace
+
+CommandResult RunMark(const Invocation& call) {
   const ParsedArgs& parser = call.args;
   const bool fromList = parser.IsSet(QStringLiteral("files-from"));
   if (parser.Positional().size() != (fromList ? 0 : 1))
@@ -130,41 +132,6 @@ CommandResult Mark(const Invocation& call) {
   MarkingRun run(*settings, labels, log, call.dialogs, view, tray, clock);
   run.RunBatch(inputs);
   return run.Output().FailCount == 0 ? 0 : 1;
-}
-
-}  // namespace
-
-const Command& MarkCommand() {
-  static const Command command{
-      .name = "mark",
-      .summary = "mark every picture of a folder (the batch run)",
-      .about =
-          "Marks every picture of FOLDER as the batch run of the main window does, with "
-          "the marks of a settings file in the format of Ostrel.ini: a mark is on when "
-          "its sign in [SIGN] is 1.",
-      .options =
-          {
-              {"files-from", "FILE",
-               "Mark the pictures listed in FILE, one path a line, instead of a folder; - "
-               "reads the list from standard input. Each picture's output goes beside it "
-               "or into its folder's \"temp\"."},
-              {"jobs", "N", "Pictures marked at once (default: one per processor core)."},
-              {"settings", "FILE",
-               "The settings file (default: Ostrel.ini of the program folder)."},
-              {"type", "TYPE", "The pictures to mark: jpg (default), bmp, gif or allpic."},
-              {"format", "FORMAT", "Output format: jpeg (default) or bmp."},
-              {"place", "PLACE",
-               "Output place: temp (default, the folder's \"temp\" sub-folder) or source "
-               "(over the pictures)."},
-              {"no-custom", {}, "Leave custom labels as typed."},
-              {"no-exif", {}, "Leave EXIF labels as typed."},
-          },
-      // Whether FOLDER is wanted depends on --files-from.
-      .arguments = {"FOLDER", "The folder of pictures (or give --files-from).", 0, 1},
-      .run = Mark,
-      .jpegOptions = true,
-  };
-  return command;
 }
 
 }  // namespace ostrelay

@@ -41,7 +41,9 @@ QString Describe(const ResizeResult& r) {
   return {};
 }
 
-CommandResult Resize(const Invocation& call) {
+}  // namespace
+
+CommandResult RunResize(const Invocation& call) {
   const ParsedArgs& parser = call.args;
   ResizeTarget target;
   const bool bySize = parser.IsSet(QStringLiteral("size"));
@@ -105,41 +107,6 @@ CommandResult Resize(const Invocation& call) {
   }
   call.dialogs.Message(ResizeText::Closing(tooSmall, unreadable), ResizeText::DoneTitle());
   return status;
-}
-
-}  // namespace
-
-const Command& ResizeCommand() {
-  static const Command command{
-      .name = "resize",
-      .summary = "shrink JPEG pictures in place to a file size or a pixel size",
-      .about =
-          "Shrinks JPEG pictures in place as the window \"图片批量修改尺寸\" does, each written "
-          "over its\n"
-          "own file (atomically) with the program's JPEG encoder. A PATH that is a folder stands "
-          "for\n"
-          "its *.jpg files in name order. Pictures are never enlarged.\n\n"
-          "File-size mode (--size): rounds of shrinking both sides by target / current - 0.01 "
-          "until\n"
-          "the file's whole kilobytes are at most KB. Pixel mode (--width and --height): tall\n"
-          "pictures get the height HEIGHT, the others the width WIDTH, the other side in "
-          "proportion;\n"
-          "a picture whose side is not given is left as it is.\n\n"
-          "Exit status: 0 when every picture is within its target, 1 when one could not be "
-          "read,\n"
-          "saved or shrunk far enough, 2 for a usage error.",
-      .options =
-          {
-              {"size", "KB", "Target file size in kilobytes."},
-              {"width", "WIDTH", "Target width of wide and square pictures, in pixels."},
-              {"height", "HEIGHT", "Target height of tall pictures, in pixels."},
-          },
-      // PATH is checked after the options, whose mistakes are told first.
-      .arguments = {"PATH", "JPEG files or folders.", 1, -1},
-      .run = Resize,
-      .jpegOptions = true,
-  };
-  return command;
 }
 
 }  // namespace ostrelay

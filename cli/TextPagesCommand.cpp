@@ -10,9 +10,8 @@
 #include "tools/TextPages.h"
 
 namespace ostrelay {
-namespace {
 
-CommandResult TextPages(const Invocation& call) {
+CommandResult RunT2p(const Invocation& call) {
   const ParsedArgs& parser = call.args;
   const QString file = parser.Positional()[0];
 
@@ -57,38 +56,6 @@ CommandResult TextPages(const Invocation& call) {
   PrintOut(
       QStringLiteral("%1 lines on %2 pages in %3").arg(r.linesDrawn).arg(r.pagesSaved).arg(folder));
   return r.pagesFailed == 0 ? 0 : 1;
-}
-
-}  // namespace
-
-const Command& T2pCommand() {
-  static const Command command{
-      .name = "t2p",
-      .summary = "turn a text file into JPEG pages",
-      .about =
-          "Turns a text file into JPEG pages as the window \"Duv2Ivu\" does: LINES non-empty "
-          "lines\n"
-          "to a page (empty lines take no row), 18 pixels a line, written as 1.jpg, 2.jpg, ... "
-          "into\n"
-          "t2p/NAME of the program folder. The file is read as UTF-8, or as GBK when it is not\n"
-          "valid UTF-8.\n\n"
-          "Exit status: 0 when every page was saved, 1 when the text is empty or a page could "
-          "not\n"
-          "be saved, 2 for a usage error.",
-      .options =
-          {
-              {"lines", "N", "Lines per page, 1 to 3000 (default 13)."},
-              {"name", "NAME",
-               "The document name, the pages' folder under t2p (default: FILE's name "
-               "without its last four characters)."},
-              {"background", "FILE",
-               "A picture drawn under the text of every page, at its top-left corner."},
-          },
-      .arguments = {"FILE", "The text file.", 1, 1, "give one text FILE"},
-      .run = TextPages,
-      .jpegOptions = true,
-  };
-  return command;
 }
 
 }  // namespace ostrelay

@@ -9,10 +9,10 @@ namespace ostrelay {
 // usage error.
 
 // ostrelay-cli resize (--size KB | --width X --height Y) PATH...
-const Command& ResizeCommand();
+CommandResult RunResize(const Invocation& call);
 // ostrelay-cli rename [--type T] [--prefix P | --type-prefix] [--random] [--keep-name] FOLDER
-const Command& RenameCommand();
+CommandResult RunRename(const Invocation& call);
 // ostrelay-cli t2p [--lines N] [--name NAME] [--background FILE] FILE
-const Command& T2pCommand();
+CommandResult RunT2p(const Invocation& call);
 
 }  // namespace ostrelay

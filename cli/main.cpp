@@ -3,13 +3,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
-#include <span>
 
-#include "cli/Command.h"
-#include "cli/ConvertCommand.h"
-#include "cli/ExifCommand.h"
-#include "cli/MarkCommand.h"
-#include "cli/ToolCommands.h"
+#include "cli/Commands.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Startup.h"
 #include "platform/Terminal.h"
@@ -18,14 +13,6 @@ namespace {
 
 void Print(FILE* to, const QString& text) {
   std::fputs(ostrelay::TerminalSafe(text).toUtf8().constData(), to);
-}
-
-// Subcommands; each one's own --help tells its arguments.
-const std::span<const ostrelay::Command* const> Commands() {
-  using namespace ostrelay;
-  static const Command* const commands[] = {&MarkCommand(),   &ExifCommand(),   &ConvertCommand(),
-                                            &ResizeCommand(), &RenameCommand(), &T2pCommand()};
-  return commands;
 }
 
 int PrintVersion() {
@@ -54,7 +41,7 @@ void Usage(FILE* to) {
                 .arg(QString::fromLatin1(name).leftJustified(10), QString::fromLatin1(summary));
   };
   line("version", "print the version");
-  for (const ostrelay::Command* c : Commands()) line(c->name, c->summary);
+  for (const ostrelay::Command& c : ostrelay::Commands()) line(c.name, c.summary);
   text +=
       QStringLiteral("\nOptions:\n  --help     show this help\n  --version  print the version\n");
   Print(to, text);
@@ -86,10 +73,10 @@ int main(int argc, char** argv) {
     EnsureProgramFolder();
     return PrintVersion();
   }
-  for (const Command* c : Commands())
-    if (first == QLatin1String(c->name)) {
+  for (const Command& c : Commands())
+    if (first == QLatin1String(c.name)) {
       EnsureProgramFolder();
-      return RunCommand(*c, args);
+      return RunCommand(c, args);
     }
   Print(
       stderr,
