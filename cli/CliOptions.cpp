@@ -6,43 +6,40 @@
 
 namespace ostrelay {
 
-void AddJpegOptions(QCommandLineParser& parser) {
-  parser.addOption(
-      {QStringLiteral("quality"), QStringLiteral("JPEG quality, 0 to 100."), QStringLiteral("N")});
-  parser.addOption({QStringLiteral("sampling"),
-                    QStringLiteral("Chroma sampling: 2x2 (default), 2x1, 1x2 or 1x1."),
-                    QStringLiteral("HxV")});
-  parser.addOption({QStringLiteral("grey"), QStringLiteral("Write greyscale JPEG.")});
-  parser.addOption({QStringLiteral("flags"),
-                    QStringLiteral("The raw JPEG options word (quality in the low byte, 0x100 "
-                                   "horizontal and 0x200 vertical subsampling, 0x400 greyscale); "
-                                   "the other options change it."),
-                    QStringLiteral("N")});
+std::vector<CommandOption> JpegOptions() {
+  return {
+      {"quality", "N", "JPEG quality, 0 to 100."},
+      {"sampling", "HxV", "Chroma sampling: 2x2 (default), 2x1, 1x2 or 1x1."},
+      {"grey", {}, "Write greyscale JPEG."},
+      {"flags", "N",
+       "The raw JPEG options word (quality in the low byte, 0x100 horizontal and "
+       "0x200 vertical subsampling, 0x400 greyscale); the other options change "
+       "it."},
+  };
 }
 
-std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t defaults,
-                                     QString* error) {
+std::optional<int32_t> JpegFlagsFrom(const ParsedArgs& args, int32_t defaults, QString* error) {
   int32_t flags = defaults;
   bool ok = true;
-  if (parser.isSet(QStringLiteral("flags"))) {
-    flags = parser.value(QStringLiteral("flags")).toInt(&ok, 0);
+  if (args.IsSet(QStringLiteral("flags"))) {
+    flags = args.Value(QStringLiteral("flags")).toInt(&ok, 0);
     if (!ok) {
       *error = QStringLiteral("--flags takes a number, not \"%1\"")
-                   .arg(parser.value(QStringLiteral("flags")));
+                   .arg(args.Value(QStringLiteral("flags")));
       return std::nullopt;
     }
   }
-  if (parser.isSet(QStringLiteral("quality"))) {
-    const int quality = parser.value(QStringLiteral("quality")).toInt(&ok);
+  if (args.IsSet(QStringLiteral("quality"))) {
+    const int quality = args.Value(QStringLiteral("quality")).toInt(&ok);
     if (!ok || quality < 0 || quality > 100) {
       *error = QStringLiteral("--quality takes a number from 0 to 100, not \"%1\"")
-                   .arg(parser.value(QStringLiteral("quality")));
+                   .arg(args.Value(QStringLiteral("quality")));
       return std::nullopt;
     }
     flags = (flags & ~0xFF) | quality;
   }
-  if (parser.isSet(QStringLiteral("sampling"))) {
-    const QString s = parser.value(QStringLiteral("sampling"));
+  if (args.IsSet(QStringLiteral("sampling"))) {
+    const QString s = args.Value(QStringLiteral("sampling"));
     int32_t bits = -1;
     if (s == QLatin1String("2x2"))
       bits = 0x300;
@@ -58,7 +55,7 @@ std::optional<int32_t> JpegFlagsFrom(const QCommandLineParser& parser, int32_t d
     }
     flags = (flags & ~0x300) | bits;
   }
-  if (parser.isSet(QStringLiteral("grey"))) flags |= 0x400;
+  if (args.IsSet(QStringLiteral("grey"))) flags |= 0x400;
   return flags;
 }
 

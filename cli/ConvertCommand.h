@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/Command.h"
 
 class QIODevice;
 
@@ -14,7 +14,7 @@ class Dialogs;
 // file was converted, 1 when one was not, 2 for a usage error.
 int RunConvertCommand(const QStringList& args, QIODevice& out, QIODevice& err, Dialogs& dialogs);
 
-// The same on the process's standard output and error.
-int RunConvertCommand(const QStringList& args);
+// The run on parsed arguments, for the table of subcommands.
+CommandResult RunConvert(const Invocation& call);
 
 }  // namespace ostrelay

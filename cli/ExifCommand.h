@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/Command.h"
 
 class QIODevice;
 
@@ -11,7 +11,7 @@ namespace ostrelay {
 // be read, 2 for a usage error.
 int RunExifCommand(const QStringList& args, QIODevice& out, QIODevice& err);
 
-// The same on the process's standard output and error.
-int RunExifCommand(const QStringList& args);
+// The run on parsed arguments, for the table of subcommands.
+CommandResult RunExif(const Invocation& call);
 
 }  // namespace ostrelay

@@ -1,12 +1,10 @@
 #include "cli/MarkCommand.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
 #include "cli/CliOptions.h"
 #include "marking/MarkingRun.h"
-#include "platform/ConsoleDialogs.h"
 #include "platform/FileOps.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -23,11 +21,6 @@ class PrintingView : public RunView {
   void HideMainWindow() override {}
   void ShowMainWindow() override {}
 };
-
-int Fail(const QString& message) {
-  PrintErr(QStringLiteral("ostrelay-cli mark: ") + message);
-  return 2;
-}
 
 // A ticked image mark whose picture cannot be loaded would fail on every picture: refused before
 // the run starts.
@@ -64,119 +57,79 @@ std::optional<QStringList> ReadPictureList(const QString& listPath, QString* err
 
 }  // namespace
 
-int RunMarkCommand(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Marks every picture of FOLDER as the batch run of the main window does, with the marks of "
-      "a settings file in the format of Ostrel.ini: a mark is on when its sign in [SIGN] is 1."));
-  parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                               QStringLiteral("The folder of pictures (or give --files-from)."));
-  parser.addOption({QStringLiteral("files-from"),
-                    QStringLiteral("Mark the pictures listed in FILE, one path a line, instead of "
-                                   "a folder; - reads the list from standard input. Each "
-                                   "picture's output goes beside it or into its folder's "
-                                   "\"temp\"."),
-                    QStringLiteral("FILE")});
-  parser.addOption({QStringLiteral("jobs"),
-                    QStringLiteral("Pictures marked at once (default: one per processor core)."),
-                    QStringLiteral("N")});
-  parser.addOption(
-      {QStringLiteral("settings"),
-       QStringLiteral("The settings file (default: Ostrel.ini of the program folder)."),
-       QStringLiteral("FILE")});
-  parser.addOption({QStringLiteral("type"),
-                    QStringLiteral("The pictures to mark: jpg (default), bmp, gif or allpic."),
-                    QStringLiteral("TYPE")});
-  parser.addOption({QStringLiteral("format"),
-                    QStringLiteral("Output format: jpeg (default) or bmp."),
-                    QStringLiteral("FORMAT")});
-  parser.addOption({QStringLiteral("place"),
-                    QStringLiteral("Output place: temp (default, the folder's \"temp\" "
-                                   "sub-folder) or source (over the pictures)."),
-                    QStringLiteral("PLACE")});
-  parser.addOption({QStringLiteral("no-custom"), QStringLiteral("Leave custom labels as typed.")});
-  parser.addOption({QStringLiteral("no-exif"), QStringLiteral("Leave EXIF labels as typed.")});
-  AddJpegOptions(parser);
-
-  if (!parser.parse(QStringList{QStringLiteral("ostrelay-cli mark")} + args))
-    return Fail(parser.errorText());
-  if (parser.isSet(QStringLiteral("help"))) {
-    PrintOut(parser.helpText().replace(QStringLiteral("ostrelay-cli mark [options]"),
-                                       QStringLiteral("ostrelay-cli mark [options] FOLDER")));
-    return 0;
-  }
-  const bool fromList = parser.isSet(QStringLiteral("files-from"));
-  if (parser.positionalArguments().size() != (fromList ? 0 : 1))
-    return Fail(QStringLiteral(
-        "give one FOLDER of pictures or --files-from FILE; see ostrelay-cli mark --help"));
+CommandResult RunMark(const Invocation& call) {
+  const ParsedArgs& parser = call.args;
+  const bool fromList = parser.IsSet(QStringLiteral("files-from"));
+  if (parser.Positional().size() != (fromList ? 0 : 1))
+    return UsageError{QStringLiteral("give one FOLDER of pictures or --files-from FILE"), true};
 
   RunInputs inputs;
-  const QString type = parser.value(QStringLiteral("type"));
+  const QString type = parser.Value(QStringLiteral("type"));
   const FileType* fileType = &FileTypes()[0];
   if (!type.isEmpty()) {
     fileType = nullptr;
     for (const FileType& t : FileTypes())
       if (t.key == type) fileType = &t;
     if (!fileType)
-      return Fail(QStringLiteral("--type takes jpg, bmp, gif or allpic, not \"%1\"").arg(type));
+      return UsageError{
+          QStringLiteral("--type takes jpg, bmp, gif or allpic, not \"%1\"").arg(type)};
   }
   if (fromList) {
     QString error;
     const std::optional<QStringList> paths =
-        ReadPictureList(parser.value(QStringLiteral("files-from")), &error);
-    if (!paths) return Fail(error);
+        ReadPictureList(parser.Value(QStringLiteral("files-from")), &error);
+    if (!paths) return UsageError{error};
     inputs.pictures.names = *paths;  // full paths, with no folder of their own
   } else {
-    const QString folder = QFileInfo(parser.positionalArguments()[0]).absoluteFilePath();
-    if (!QFileInfo(folder).isDir()) return Fail(QStringLiteral("%1 is not a folder").arg(folder));
+    const QString folder = QFileInfo(parser.Positional()[0]).absoluteFilePath();
+    if (!QFileInfo(folder).isDir())
+      return UsageError{QStringLiteral("%1 is not a folder").arg(folder)};
     inputs.pictures = PictureList::Of(folder, fileType->pattern);
   }
-  if (parser.isSet(QStringLiteral("jobs"))) {
+  if (parser.IsSet(QStringLiteral("jobs"))) {
     bool ok = false;
-    inputs.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
+    inputs.jobs = parser.Value(QStringLiteral("jobs")).toInt(&ok);
     if (!ok || inputs.jobs < 1)
-      return Fail(QStringLiteral("--jobs takes a number of 1 or more, not \"%1\"")
-                      .arg(parser.value(QStringLiteral("jobs"))));
+      return UsageError{QStringLiteral("--jobs takes a number of 1 or more, not \"%1\"")
+                            .arg(parser.Value(QStringLiteral("jobs")))};
   }
 
-  const QString format = parser.value(QStringLiteral("format"));
+  const QString format = parser.Value(QStringLiteral("format"));
   if (format == QLatin1String("bmp"))
     inputs.output.format = OutputFormat::Bmp;
   else if (!format.isEmpty() && format != QLatin1String("jpeg"))
-    return Fail(QStringLiteral("--format takes jpeg or bmp, not \"%1\"").arg(format));
-  const QString place = parser.value(QStringLiteral("place"));
+    return UsageError{QStringLiteral("--format takes jpeg or bmp, not \"%1\"").arg(format)};
+  const QString place = parser.Value(QStringLiteral("place"));
   if (place == QLatin1String("source"))
     inputs.output.place = 0;
   else if (!place.isEmpty() && place != QLatin1String("temp"))
-    return Fail(QStringLiteral("--place takes temp or source, not \"%1\"").arg(place));
+    return UsageError{QStringLiteral("--place takes temp or source, not \"%1\"").arg(place)};
   QString error;
   const std::optional<int32_t> flags = JpegFlagsFrom(parser, inputs.output.jpegFlags, &error);
-  if (!flags) return Fail(error);
+  if (!flags) return UsageError{error};
   inputs.output.jpegFlags = *flags;
-  inputs.labels.custom = !parser.isSet(QStringLiteral("no-custom"));
-  inputs.labels.exif = !parser.isSet(QStringLiteral("no-exif"));
+  inputs.labels.custom = !parser.IsSet(QStringLiteral("no-custom"));
+  inputs.labels.exif = !parser.IsSet(QStringLiteral("no-exif"));
 
-  const QString settingsPath = parser.isSet(QStringLiteral("settings"))
-                                   ? parser.value(QStringLiteral("settings"))
+  const QString settingsPath = parser.IsSet(QStringLiteral("settings"))
+                                   ? parser.Value(QStringLiteral("settings"))
                                    : QString(SettingsFilePath());
   std::optional<MarkSettings> settings = ReadMarkSettings(settingsPath, &error);
-  if (!settings) return Fail(QStringLiteral("the settings cannot be used: ") + error);
+  if (!settings) return UsageError{QStringLiteral("the settings cannot be used: ") + error};
   inputs.checks = ChecksFromSigns(*settings);
   const QString badMark = UnloadableMarkPicture(*settings, inputs.checks);
   if (!badMark.isEmpty())
-    return Fail(QStringLiteral("the mark picture \"%1\" cannot be loaded").arg(badMark));
+    return UsageError{QStringLiteral("the mark picture \"%1\" cannot be loaded").arg(badMark)};
 
   CreateFolder(WorkFolder());
   CreateFolder(LabelFolder());
-  ConsoleDialogs dialogs;
   PrintingView view;
   NoTray tray;
   Clock clock;
   RunLog log;
-  LabelPanel labels(dialogs);
+  LabelPanel labels(call.dialogs);
   labels.RefreshLabelList();
-  MarkingRun run(*settings, labels, log, dialogs, view, tray, clock);
+  MarkingRun run(*settings, labels, log, call.dialogs, view, tray, clock);
   run.RunBatch(inputs);
   return run.Output().FailCount == 0 ? 0 : 1;
 }

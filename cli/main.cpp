@@ -3,51 +3,21 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
-#include <functional>
-#include <span>
 
-#include "cli/ConvertCommand.h"
-#include "cli/ExifCommand.h"
-#include "cli/MarkCommand.h"
-#include "cli/ToolCommands.h"
+#include "cli/Commands.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Startup.h"
 #include "platform/Terminal.h"
 
 namespace {
 
-struct Command {
-  const char* name;
-  const char* summary;
-  std::function<int(const QStringList& args)> run;
-};
-
 void Print(FILE* to, const QString& text) {
   std::fputs(ostrelay::TerminalSafe(text).toUtf8().constData(), to);
 }
 
-// Subcommands; each one's own --help tells its arguments.
-const std::span<const Command> Commands() {
-  static const Command commands[] = {
-      {"version", "print the version",
-       [](const QStringList&) {
-         Print(stdout, QStringLiteral("ostrelay-cli " OSTRELAY_VERSION "\n"));
-         return 0;
-       }},
-      {"mark", "mark every picture of a folder (the batch run)",
-       [](const QStringList& args) { return ostrelay::RunMarkCommand(args); }},
-      {"exif", "print the EXIF readings of pictures",
-       [](const QStringList& args) { return ostrelay::RunExifCommand(args); }},
-      {"convert", "convert GIF, BMP and icon files to JPEG",
-       [](const QStringList& args) { return ostrelay::RunConvertCommand(args); }},
-      {"resize", "shrink JPEG pictures in place to a file size or a pixel size",
-       [](const QStringList& args) { return ostrelay::RunResizeCommand(args); }},
-      {"rename", "give the files of a folder numbered names",
-       [](const QStringList& args) { return ostrelay::RunRenameCommand(args); }},
-      {"t2p", "turn a text file into JPEG pages",
-       [](const QStringList& args) { return ostrelay::RunT2pCommand(args); }},
-  };
-  return commands;
+int PrintVersion() {
+  Print(stdout, QStringLiteral("ostrelay-cli " OSTRELAY_VERSION "\n"));
+  return 0;
 }
 
 // Qt's warning about a missing runtime folder means nothing to a command line user.
@@ -66,9 +36,12 @@ void Usage(FILE* to) {
       "Ostrelay's picture work from the command line, with the program folder\n"
       "$OSTRELAY_HOME (else $XDG_DATA_HOME/ostrelay).\n\n"
       "Commands:\n");
-  for (const Command& c : Commands())
+  auto line = [&](const char* name, const char* summary) {
     text += QStringLiteral("  %1  %2\n")
-                .arg(QString::fromLatin1(c.name).leftJustified(10), QString::fromLatin1(c.summary));
+                .arg(QString::fromLatin1(name).leftJustified(10), QString::fromLatin1(summary));
+  };
+  line("version", "print the version");
+  for (const ostrelay::Command& c : ostrelay::Commands()) line(c.name, c.summary);
   text +=
       QStringLiteral("\nOptions:\n  --help     show this help\n  --version  print the version\n");
   Print(to, text);
@@ -95,11 +68,15 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
-  if (first == QLatin1String("--version")) return Commands()[0].run(args);
+  if (first == QLatin1String("--version")) return PrintVersion();
+  if (first == QLatin1String("version")) {
+    EnsureProgramFolder();
+    return PrintVersion();
+  }
   for (const Command& c : Commands())
     if (first == QLatin1String(c.name)) {
       EnsureProgramFolder();
-      return c.run(args);
+      return RunCommand(c, args);
     }
   Print(
       stderr,

@@ -224,5 +224,40 @@ TEST_F(ToolCommands, UsageErrorsAreExplained) {
   EXPECT_EQ(Run({QStringLiteral("resize"), QStringLiteral("--help")}).exitCode, 0);
 }
 
+// Every subcommand reads its command line the same way and reports a mistake in one line on
+// standard error with exit status 2, in the wording its help page goes with.
+TEST_F(ToolCommands, CommandLineMistakesAreOneLineWithStatus2) {
+  const QString text = Path(QStringLiteral("a.txt"));
+  test::WriteAll(text, "x");
+  struct Case {
+    QStringList args;
+    QString err;
+  } cases[] = {
+      {{"mark", "--bogus", dir_.path()}, "ostrelay-cli mark: Unknown option 'bogus'.\n"},
+      {{"mark", "--help", "-x", "--y"}, "ostrelay-cli mark: Unknown options: x, y.\n"},
+      {{"rename", "--type"}, "ostrelay-cli rename: Missing value after '--type'.\n"},
+      {{"resize", "--grey=1", dir_.path()},
+       "ostrelay-cli resize: Unexpected value after '--grey'.\n"},
+      {{"t2p", "--lines", "x", text},
+       "ostrelay-cli t2p: --lines takes a number from 1 to 3000, not \"x\"\n"},
+      {{"t2p"}, "ostrelay-cli t2p: give one text FILE; see ostrelay-cli t2p --help\n"},
+      {{"convert", "-x", text},
+       "ostrelay-cli convert: unknown option \"-x\"; see ostrelay-cli convert --help\n"},
+      {{"convert", "--quality", "x", text},
+       "ostrelay-cli convert: quality \"x\" is not a number from 0 to 100; see ostrelay-cli "
+       "convert --help\n"},
+      {{"exif", "--apply"},
+       "ostrelay-cli exif: --apply needs a TEXT; see ostrelay-cli exif --help\n"},
+      {{"exif", "--no-exif"}, "ostrelay-cli exif: no FILE given; see ostrelay-cli exif --help\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, QString());
+  }
+}
+
 }  // namespace
 }  // namespace ostrelay
