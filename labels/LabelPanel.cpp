@@ -44,15 +44,15 @@ QString LabelPanel::ExifLabelHelp() {
       .join(QStringLiteral("\r\n"));
 }
 
-void LabelPanel::SetTxt1(const QString& tag) {
-  if (txt1_ == tag) return;
-  txt1_ = tag;
+void LabelPanel::SetTag(const QString& tag) {
+  if (tag_ == tag) return;
+  tag_ = tag;
   Q_EMIT Changed();
 }
 
-void LabelPanel::SetTxt2(const QString& value) {
-  if (txt2_ == value) return;
-  txt2_ = value;
+void LabelPanel::SetValue(const QString& value) {
+  if (value_ == value) return;
+  value_ = value;
   Q_EMIT Changed();
 }
 
@@ -67,7 +67,7 @@ void LabelPanel::RefreshLabelList() {
   Q_EMIT Changed();
 }
 
-void LabelPanel::List1_Click(int index) {
+void LabelPanel::SelectLabel(int index) {
   if (index < 0 || index >= entries_.size()) return;
   selected_ = index;
   currentLabelName_ = entries_[index];
@@ -76,14 +76,14 @@ void LabelPanel::List1_Click(int index) {
 
 void LabelPanel::LoadLabel() {
   const QString file = LabelFilePath(currentLabelName_);
-  txt1_ = ReadIniString(file, kSection, QStringLiteral("Name"), kNone);
-  txt2_ = ReadIniString(file, kSection, QStringLiteral("key"), kNone);
+  tag_ = ReadIniString(file, kSection, QStringLiteral("Name"), kNone);
+  value_ = ReadIniString(file, kSection, QStringLiteral("key"), kNone);
   Q_EMIT Changed();
 }
 
-void LabelPanel::CmdLAdd_Click() {
-  const QString tag = txt1_;
-  const QString value = txt2_;
+void LabelPanel::AddLabel() {
+  const QString tag = tag_;
+  const QString value = value_;
   if (!tag.startsWith(QLatin1Char('<')) || !tag.endsWith(QLatin1Char('>'))) {
     dialogs_.Message(QStringLiteral("标签必须以<开始,以>结束"), kErrorTitle);
     return;
@@ -104,7 +104,7 @@ void LabelPanel::CmdLAdd_Click() {
   RefreshLabelList();
 }
 
-void LabelPanel::CmdLDel_Click() {
+void LabelPanel::DeleteLabel() {
   // With no current label there is nothing to delete, and nothing is asked: the empty name
   // would stand for the file of a label "<>".
   if (currentLabelName_.isEmpty()) return;
@@ -116,21 +116,21 @@ void LabelPanel::CmdLDel_Click() {
   RefreshLabelList();
 }
 
-void LabelPanel::CmdLNext_Click() {
+void LabelPanel::NextLabel() {
   if (entries_.size() == selected_ + 1) return;
-  List1_Click(selected_ + 1);
+  SelectLabel(selected_ + 1);
 }
 
-void LabelPanel::CmdLPre_Click() {
+void LabelPanel::PreviousLabel() {
   if (selected_ == 0) return;
   if (selected_ < 0) {
     LoadLabel();
     return;
   }
-  List1_Click(selected_ - 1);
+  SelectLabel(selected_ - 1);
 }
 
-void LabelPanel::Command10_Click() {
+void LabelPanel::ShowExifLabelHelp() {
   dialogs_.Message(ExifLabelHelp(), QStringLiteral("EXIF标签说明"));
 }
 

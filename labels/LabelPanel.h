@@ -25,24 +25,30 @@ class LabelPanel : public QObject {
   const QString& CurrentLabelName() const { return currentLabelName_; }
 
   // The two boxes: the tag and the value of the current label, or what the user typed.
-  const QString& Txt1() const { return txt1_; }
-  const QString& Txt2() const { return txt2_; }
-  void SetTxt1(const QString& tag);
-  void SetTxt2(const QString& value);
+  const QString& Tag() const { return tag_; }
+  const QString& Value() const { return value_; }
+  void SetTag(const QString& tag);
+  void SetValue(const QString& value);
 
   // Refills the list from the label folder. Nothing is selected afterwards; the current label
   // and the boxes stay as they were.
   void RefreshLabelList();
   // Selects an entry as a click does: it becomes the current label and its file fills the boxes.
-  void List1_Click(int index);
+  void SelectLabel(int index);
   // Fills the boxes from the current label's file ("<none>" for a missing file or key).
   void LoadLabel();
 
-  void CmdLAdd_Click();    // "+": store the label typed into the boxes
-  void CmdLDel_Click();    // "-": delete the current label after asking
-  void CmdLNext_Click();   // "↓"
-  void CmdLPre_Click();    // "↑"
-  void Command10_Click();  // "EXIF标签说明"
+  // Stores the label typed into the boxes (the button "+").
+  void AddLabel();
+  // Deletes the current label after asking (the button "-").
+  void DeleteLabel();
+  // Selects the entry below the selected one, or the first when none is (the button "↓").
+  void NextLabel();
+  // Selects the entry above the selected one; with none selected, refills the boxes from the
+  // current label (the button "↑").
+  void PreviousLabel();
+  // Shows the help on the EXIF labels (the button "EXIF标签说明").
+  void ShowExifLabelHelp();
 
   // The file of a label name.
   static QString LabelFilePath(const QString& name);
@@ -58,8 +64,8 @@ class LabelPanel : public QObject {
   QStringList entries_;
   int selected_ = -1;
   QString currentLabelName_;
-  QString txt1_;
-  QString txt2_;
+  QString tag_;
+  QString value_;
 };
 
 }  // namespace ostrelay

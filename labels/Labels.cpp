@@ -25,8 +25,8 @@ void ApplyCustomLabels(QString& text, LabelPanel& panel) {
 CustomLabels TakeCustomLabels(LabelPanel& panel) {
   CustomLabels labels;
   for (int i = 0; i < panel.Entries().size(); ++i) {
-    panel.List1_Click(i);
-    labels.append({panel.Txt1(), panel.Txt2()});
+    panel.SelectLabel(i);
+    labels.append({panel.Tag(), panel.Value()});
   }
   return labels;
 }

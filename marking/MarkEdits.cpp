@@ -156,8 +156,8 @@ QStringList BarNotices(int16_t sides, const QString& topText, const QString& bot
 
 void StoreBars(BarSettings& b, const BarsEdit& e) {
   b.count = e.sides;
-  b.topText = e.text1;
-  b.bottomText = e.text2;
+  b.topText = e.topText;
+  b.bottomText = e.bottomText;
   b.colour = e.barColour;
   b.style = e.style;
   b.textPosition = QString::number(e.textPlace);

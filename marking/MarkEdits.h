@@ -129,8 +129,8 @@ struct BarsEdit {
   FontSpec font{QStringLiteral("Arial"), 11};
   WinColor barColour = kBlack;
   WinColor textColour = kWhite;
-  QString text1;
-  QString text2;
+  QString topText;
+  QString bottomText;
 };
 // Which bars: 1 top, 2 bottom, 3 both, 0 none.
 int16_t BarSidesOf(bool top, bool bottom);

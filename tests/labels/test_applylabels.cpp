@@ -23,9 +23,9 @@ class ApplyLabelsTest : public testing::Test {
   }
 
   void AddLabel(const QString& tag, const QString& value) {
-    panel_.SetTxt1(tag);
-    panel_.SetTxt2(value);
-    panel_.CmdLAdd_Click();
+    panel_.SetTag(tag);
+    panel_.SetValue(value);
+    panel_.AddLabel();
   }
 
   QString Sample(const char* name) const {
@@ -110,14 +110,14 @@ TEST_F(ApplyLabelsTest, AnEmptyTagPutsItsValueInFrontOfEveryText) {
 TEST_F(ApplyLabelsTest, TheCustomStepEndsOnTheLastLabelWhateverWasTyped) {
   AddLabel(QStringLiteral("<a>"), QStringLiteral("1"));
   AddLabel(QStringLiteral("<b>"), QStringLiteral("2"));
-  panel_.SetTxt1(QStringLiteral("<typed>"));
-  panel_.SetTxt2(QStringLiteral("not added"));
+  panel_.SetTag(QStringLiteral("<typed>"));
+  panel_.SetValue(QStringLiteral("not added"));
   EXPECT_EQ(Apply(dir_.filePath(QStringLiteral("plain.bmp")), QStringLiteral("<b><a>")),
             QStringLiteral("21"));
   EXPECT_EQ(panel_.SelectedIndex(), 1);
   EXPECT_EQ(panel_.CurrentLabelName(), QStringLiteral("b"));
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<b>"));
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("2"));
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<b>"));
+  EXPECT_EQ(panel_.Value(), QStringLiteral("2"));
 }
 
 TEST_F(ApplyLabelsTest, TagsBeyondPosition32767CannotBeReplaced) {

@@ -18,9 +18,9 @@ class Labels : public testing::Test {
   void SetUp() override { QDir().mkpath(LabelFolder()); }
 
   void Add(const QString& tag, const QString& value) {
-    panel_.SetTxt1(tag);
-    panel_.SetTxt2(value);
-    panel_.CmdLAdd_Click();
+    panel_.SetTag(tag);
+    panel_.SetValue(value);
+    panel_.AddLabel();
   }
 
   test::TempProgramFolder home_;
@@ -39,16 +39,16 @@ TEST_F(Labels, AddedLabelsAreStoredOneFileEachAndListedInNameOrder) {
   EXPECT_EQ(ReadAll(LabelFolder() + QStringLiteral("/A.ini")),
             QByteArray("[Label]\r\nName=<A>\r\nKey=one\r\n"));
 
-  panel_.List1_Click(2);
+  panel_.SelectLabel(2);
   EXPECT_EQ(panel_.CurrentLabelName(), QStringLiteral("店名"));
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<店名>"));
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("奥斯特雷摄影"));
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<店名>"));
+  EXPECT_EQ(panel_.Value(), QStringLiteral("奥斯特雷摄影"));
 
   // Adding a tag that exists replaces its value.
   Add(QStringLiteral("<b>"), QStringLiteral("zwei"));
   EXPECT_EQ(panel_.Entries().size(), 3);
-  panel_.List1_Click(1);
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("zwei"));
+  panel_.SelectLabel(1);
+  EXPECT_EQ(panel_.Value(), QStringLiteral("zwei"));
 }
 
 TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
@@ -79,7 +79,7 @@ TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
       EXPECT_EQ(dialogs_.Messages()[0].text, QString::fromUtf16(c.message));
       EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("错误"));
       // The boxes keep what was typed.
-      EXPECT_EQ(panel_.Txt1(), tag);
+      EXPECT_EQ(panel_.Tag(), tag);
     }
   }
   // The tag made of two brackets is listed as an empty entry, before the others.
@@ -109,10 +109,10 @@ TEST_F(Labels, ATagThatCannotBeAFileNameIsReportedAndNothingIsStored) {
 TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
   Add(QStringLiteral("<one>"), QStringLiteral("1"));
   Add(QStringLiteral("<two>"), QStringLiteral("2"));
-  panel_.List1_Click(1);
+  panel_.SelectLabel(1);
 
   dialogs_.AnswerNextMessage(MessageAnswer::Cancel);
-  panel_.CmdLDel_Click();
+  panel_.DeleteLabel();
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签two吗?"));
   EXPECT_EQ(dialogs_.Messages()[0].title, QStringLiteral("确认删除"));
@@ -121,12 +121,12 @@ TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
   EXPECT_EQ(panel_.SelectedIndex(), -1);  // the list was refreshed
 
   dialogs_.AnswerNextMessage(MessageAnswer::Ok);
-  panel_.CmdLDel_Click();
+  panel_.DeleteLabel();
   EXPECT_EQ(panel_.Entries(), QStringList{QStringLiteral("one")});
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<two>"));
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("2"));
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<two>"));
+  EXPECT_EQ(panel_.Value(), QStringLiteral("2"));
   // "+" stores it again.
-  panel_.CmdLAdd_Click();
+  panel_.AddLabel();
   EXPECT_EQ(panel_.Entries().size(), 2);
 
   // With no label chosen yet, "-" asks nothing and deletes nothing, not even the file an
@@ -135,7 +135,7 @@ TEST_F(Labels, DeleteAsksByNameAndTheBoxesKeepTheDeletedLabel) {
   dialogs_.ClearMessages();
   LabelPanel fresh(dialogs_);
   fresh.RefreshLabelList();
-  fresh.CmdLDel_Click();
+  fresh.DeleteLabel();
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(fresh.Entries().size(), 3);
   EXPECT_TRUE(QFileInfo::exists(LabelFolder() + QStringLiteral("/.ini")));
@@ -145,26 +145,26 @@ TEST_F(Labels, NextAndPreviousStopAtTheEnds) {
   for (const char* n : {"a", "b", "c"})
     Add(QStringLiteral("<%1>").arg(QLatin1String(n)), QLatin1String(n).toString());
 
-  panel_.CmdLNext_Click();  // nothing selected: the first entry
+  panel_.NextLabel();  // nothing selected: the first entry
   EXPECT_EQ(panel_.SelectedIndex(), 0);
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("a"));
-  panel_.CmdLPre_Click();  // on the first entry: nothing
+  EXPECT_EQ(panel_.Value(), QStringLiteral("a"));
+  panel_.PreviousLabel();  // on the first entry: nothing
   EXPECT_EQ(panel_.SelectedIndex(), 0);
-  panel_.CmdLNext_Click();
-  panel_.CmdLNext_Click();
+  panel_.NextLabel();
+  panel_.NextLabel();
   EXPECT_EQ(panel_.SelectedIndex(), 2);
-  panel_.CmdLNext_Click();  // on the last entry: nothing
+  panel_.NextLabel();  // on the last entry: nothing
   EXPECT_EQ(panel_.SelectedIndex(), 2);
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<c>"));
-  panel_.CmdLPre_Click();
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<b>"));
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<c>"));
+  panel_.PreviousLabel();
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<b>"));
 
   // With nothing selected "↑" reloads the current label into the boxes.
   panel_.RefreshLabelList();
-  panel_.SetTxt1(QStringLiteral("typed"));
-  panel_.CmdLPre_Click();
+  panel_.SetTag(QStringLiteral("typed"));
+  panel_.PreviousLabel();
   EXPECT_EQ(panel_.SelectedIndex(), -1);
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<b>"));
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<b>"));
 }
 
 TEST_F(Labels, MissingKeysShowNoneAndLongValuesAreCut) {
@@ -172,15 +172,15 @@ TEST_F(Labels, MissingKeysShowNoneAndLongValuesAreCut) {
   test::WriteAll(LabelFolder() + QStringLiteral("/long.ini"),
                  "[Label]\r\nName=<long>\r\nKey=" + QByteArray(300, 'x') + "\r\n");
   panel_.RefreshLabelList();
-  panel_.List1_Click(0);
-  EXPECT_EQ(panel_.Txt1(), QStringLiteral("<none>"));
-  EXPECT_EQ(panel_.Txt2(), QStringLiteral("only a value"));
-  panel_.List1_Click(1);
-  EXPECT_EQ(panel_.Txt2().size(), 253);
+  panel_.SelectLabel(0);
+  EXPECT_EQ(panel_.Tag(), QStringLiteral("<none>"));
+  EXPECT_EQ(panel_.Value(), QStringLiteral("only a value"));
+  panel_.SelectLabel(1);
+  EXPECT_EQ(panel_.Value().size(), 253);
 }
 
 TEST_F(Labels, ExifLabelHelpListsTheNineLabels) {
-  panel_.Command10_Click();
+  panel_.ShowExifLabelHelp();
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   const auto& shown = dialogs_.Messages()[0];
   EXPECT_EQ(shown.title, QStringLiteral("EXIF标签说明"));

@@ -280,9 +280,9 @@ class MarkDigestTest : public testing::TestWithParam<DigestCase> {
     watermarkPath_ = home_.File(QStringLiteral("水印.jpg"));
     SaveJpeg(Pattern(80, 50, 4), watermarkPath_, 818);
     // A custom label in the bottom bar's text.
-    labels_.SetTxt1(QStringLiteral("<电话>"));
-    labels_.SetTxt2(QStringLiteral("电话 123"));
-    labels_.CmdLAdd_Click();
+    labels_.SetTag(QStringLiteral("<电话>"));
+    labels_.SetValue(QStringLiteral("电话 123"));
+    labels_.AddLabel();
   }
 
   // SHA-256 of every file under the folder, in path order, each as its path and its bytes.

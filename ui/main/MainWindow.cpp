@@ -277,14 +277,14 @@ QWidget* MainWindow::BuildLabelPanel() {
   grid->addWidget(exifChk_, 5, 0, 1, 6);
 
   connect(list1_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { labels_.List1_Click(list1_->row(item)); });
-  connect(txt1_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt1);
-  connect(txt2_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTxt2);
-  connect(add, &QToolButton::clicked, &labels_, &LabelPanel::CmdLAdd_Click);
-  connect(del, &QToolButton::clicked, &labels_, &LabelPanel::CmdLDel_Click);
-  connect(next, &QToolButton::clicked, &labels_, &LabelPanel::CmdLNext_Click);
-  connect(pre, &QToolButton::clicked, &labels_, &LabelPanel::CmdLPre_Click);
-  connect(command10, &QPushButton::clicked, &labels_, &LabelPanel::Command10_Click);
+          [this](QListWidgetItem* item) { labels_.SelectLabel(list1_->row(item)); });
+  connect(txt1_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTag);
+  connect(txt2_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetValue);
+  connect(add, &QToolButton::clicked, &labels_, &LabelPanel::AddLabel);
+  connect(del, &QToolButton::clicked, &labels_, &LabelPanel::DeleteLabel);
+  connect(next, &QToolButton::clicked, &labels_, &LabelPanel::NextLabel);
+  connect(pre, &QToolButton::clicked, &labels_, &LabelPanel::PreviousLabel);
+  connect(command10, &QPushButton::clicked, &labels_, &LabelPanel::ShowExifLabelHelp);
   connect(&labels_, &LabelPanel::Changed, this, &MainWindow::ShowLabelPanel);
   return frame;
 }
@@ -585,8 +585,8 @@ void MainWindow::ShowLabelPanel() {
   }
   const QSignalBlocker block(list1_);
   list1_->setCurrentRow(labels_.SelectedIndex());
-  if (txt1_->text() != labels_.Txt1()) txt1_->setText(labels_.Txt1());
-  if (txt2_->text() != labels_.Txt2()) txt2_->setText(labels_.Txt2());
+  if (txt1_->text() != labels_.Tag()) txt1_->setText(labels_.Tag());
+  if (txt2_->text() != labels_.Value()) txt2_->setText(labels_.Value());
 }
 
 void MainWindow::ShowMarkHolder() {

@@ -19,28 +19,32 @@ class BarsWindow : public SettingsWindow {
   // The window's working state (what "确定" stores, apart from the two texts).
   const BarsEdit& State() const { return state_; }
 
-  void Command1_Click();  // 确定
-  void Command2_Click();  // 取消
+  void Accept() override;
 
  private:
-  void Form_Load();
-  void Check1_Click();
-  void Option1_Click(int index);
-  void Option4_Click(int index);
-  void Command3_Click();  // text colour
-  void Command4_Click();  // font
-  void Command5_Click();  // bar colour
+  void ShowStored();
+  // Takes which bars the two check boxes choose.
+  void UpdateSides();
+  // The text place: 0 left, 1 right, 2 centre.
+  void PlaceText(int place);
+  // The style: 1 outside the picture, 2 inside.
+  void ChooseStyle(int style);
+  void ChooseBarColour();
+  void ChooseTextColour();
+  // The colour dialog for a working colour and the preview colour that shows it.
+  void ChooseColourFor(WinColor& working, WinColor& shown);
+  void ChooseFont();
   void ShowPreviewColours();
 
   BarsEdit state_;
   WinColor previewBack_ = kBlack;
   WinColor previewText_ = kWhite;
-  QCheckBox* check1_[2] = {};
-  QLineEdit* text1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QLineEdit* txtExample_ = nullptr;
-  QRadioButton* option4_[3] = {};  // 1 and 2 are used
-  QRadioButton* option1_[3] = {};
+  QCheckBox* sideChecks_[2] = {};  // top, bottom
+  QLineEdit* topText_ = nullptr;
+  QLineEdit* bottomText_ = nullptr;
+  QLineEdit* sample_ = nullptr;
+  QRadioButton* styleOptions_[3] = {};  // 1 and 2 are used
+  QRadioButton* placeOptions_[3] = {};
 };
 
 }  // namespace ostrelay

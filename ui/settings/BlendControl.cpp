@@ -13,67 +13,63 @@ BlendControl::BlendControl(Dialogs& dialogs, const QString& messageTitle, QWidge
     : QWidget(parent),
       dialogs_(dialogs),
       messageTitle_(messageTitle),
-      picback_(BlendSampleBackground()),
-      pictxt_(BlendSampleText()) {
-  slider1_ = new QSlider(Qt::Horizontal, this);
-  slider1_->setObjectName(QStringLiteral("Slider1"));
-  slider1_->setRange(kBlendMin, kBlendMax);
-  slider1_->setValue(kBlendStart);
-  slider1_->setPageStep(16);
-  text6_ = new QLineEdit(this);
-  text6_->setObjectName(QStringLiteral("Text6"));
-  text6_->setFixedWidth(48);
-  picture1_ = new QLabel(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setFrameShape(QFrame::Panel);
-  picture1_->setFrameShadow(QFrame::Sunken);
-  picture1_->setLineWidth(2);
-  picture1_->setFixedSize(picback_.width() + 4, picback_.height() + 4);
+      sampleBack_(BlendSampleBackground()),
+      sampleText_(BlendSampleText()) {
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setObjectName(QStringLiteral("Slider1"));
+  slider_->setRange(kBlendMin, kBlendMax);
+  slider_->setValue(kBlendStart);
+  slider_->setPageStep(16);
+  strengthBox_ = new QLineEdit(this);
+  strengthBox_->setObjectName(QStringLiteral("Text6"));
+  strengthBox_->setFixedWidth(48);
+  previewBox_ = new QLabel(this);
+  previewBox_->setObjectName(QStringLiteral("Picture1"));
+  previewBox_->setFrameShape(QFrame::Panel);
+  previewBox_->setFrameShadow(QFrame::Sunken);
+  previewBox_->setLineWidth(2);
+  previewBox_->setFixedSize(sampleBack_.width() + 4, sampleBack_.height() + 4);
   // The source of the blend is held, not shown.
-  picture2_ = new QLabel(this);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  picture2_->hide();
+  sourceBox_ = new QLabel(this);
+  sourceBox_->setObjectName(QStringLiteral("Picture2"));
+  sourceBox_->hide();
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(QStringLiteral("透明度"), this), 0, 0);
-  layout->addWidget(slider1_, 0, 1);
-  layout->addWidget(text6_, 0, 2);
-  layout->addWidget(picture1_, 1, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(slider_, 0, 1);
+  layout->addWidget(strengthBox_, 0, 2);
+  layout->addWidget(previewBox_, 1, 0, 1, 3, Qt::AlignHCenter);
 
-  connect(slider1_, &QSlider::valueChanged, this, &BlendControl::Slider1_Change);
-  connect(text6_, &QLineEdit::textChanged, this, &BlendControl::Text6_Change);
+  connect(slider_, &QSlider::valueChanged, this, &BlendControl::UpdateBlendPreview);
+  connect(strengthBox_, &QLineEdit::textChanged, this, &BlendControl::TakeEntry);
 }
 
 int BlendControl::Value() const {
-  return slider1_->value();
+  return slider_->value();
 }
 
 bool BlendControl::SetValue(int value) {
   // The slider refuses a value outside its range instead of clamping it.
   if (value < kBlendMin || value > kBlendMax) return false;
-  slider1_->setValue(value);
+  slider_->setValue(value);
   return true;
 }
 
 void BlendControl::SetEntry(const QString& text) {
-  text6_->setText(text);
+  strengthBox_->setText(text);
 }
 
 void BlendControl::UpdateBlendPreview() {
-  picture2_->setPixmap(QPixmap::fromImage(pictxt_));
-  const QString number = QString::number(slider1_->value());
-  if (text6_->text() != number) text6_->setText(number);
-  preview_ = BlendPreview(picback_, pictxt_, slider1_->value());
-  picture1_->setPixmap(QPixmap::fromImage(preview_));
+  sourceBox_->setPixmap(QPixmap::fromImage(sampleText_));
+  const QString number = QString::number(slider_->value());
+  if (strengthBox_->text() != number) strengthBox_->setText(number);
+  preview_ = BlendPreview(sampleBack_, sampleText_, slider_->value());
+  previewBox_->setPixmap(QPixmap::fromImage(preview_));
 }
 
-void BlendControl::Slider1_Change() {
-  UpdateBlendPreview();
-}
-
-void BlendControl::Text6_Change() {
-  const BlendEntry entry = ReadBlendEntry(text6_->text());
+void BlendControl::TakeEntry() {
+  const BlendEntry entry = ReadBlendEntry(strengthBox_->text());
   switch (entry.kind) {
     case BlendEntry::Kind::Set:
       SetValue(entry.value);
@@ -81,7 +77,7 @@ void BlendControl::Text6_Change() {
     case BlendEntry::Kind::Ignore:
       break;
     case BlendEntry::Kind::Reset:
-      text6_->setText(QString::number(kBlendStart));
+      strengthBox_->setText(QString::number(kBlendStart));
       dialogs_.Message(msg::BlendRange(), messageTitle_, MessageIcon::None, MessageButtons::Ok);
       break;
   }

@@ -29,21 +29,22 @@ class BlendControl : public QWidget {
   // The preview as it is shown.
   const QImage& Preview() const { return preview_; }
 
+  // Shows the blend at the slider's strength and puts its number into the box.
   void UpdateBlendPreview();
 
  private:
-  void Slider1_Change();
-  void Text6_Change();
+  // Reads what was typed into the number box: moves the slider, ignores it, or resets the box.
+  void TakeEntry();
 
   Dialogs& dialogs_;
   QString messageTitle_;
-  QImage picback_;
-  QImage pictxt_;
+  QImage sampleBack_;
+  QImage sampleText_;
   QImage preview_;
-  QSlider* slider1_;
-  QLineEdit* text6_;
-  QLabel* picture1_;
-  QLabel* picture2_;
+  QSlider* slider_;
+  QLineEdit* strengthBox_;
+  QLabel* previewBox_;
+  QLabel* sourceBox_;
 };
 
 }  // namespace ostrelay

@@ -1,93 +1,67 @@
 #include "ui/settings/ImageMarkWindow.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/PictureBox.h"
 #include "ui/Skin.h"
 #include "ui/settings/BlendControl.h"
-#include "ui/settings/MaskColourPicker.h"
-#include "ui/settings/PositionFrame.h"
 
 namespace ostrelay {
 
-ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, const char* name,
-                                 const QString& caption, ImageMarkSettings& mark, int16_t& sign,
-                                 int16_t pickerMode, bool watermark, QWidget* parent)
-    : SettingsWindow(std::move(services), name, caption, parent),
-      mark_(mark),
-      sign_(sign),
-      pickerMode_(pickerMode) {
+ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, PlacedMark mark, QWidget* parent)
+    : PlacedMarkWindow(services, mark, parent),
+      mark_(IsWatermark() ? services.settings.imageWatermark : services.settings.imageLogo),
+      // The picker tells the two windows apart by this mode.
+      pickerMode_(IsWatermark() ? 1 : 2) {
   auto* layout = new QVBoxLayout(this);
 
-  auto* command1 = NamedButton("Command1", QStringLiteral("打开LOGO图片"), this);
-  auto* command2 = NamedButton("Command2", QStringLiteral("设置透明色"), this);
-  shape1_ = new ColourSwatch(this);
+  auto* open = NamedButton("Command1", QStringLiteral("打开LOGO图片"), this);
+  auto* pick = NamedButton("Command2", QStringLiteral("设置透明色"), this);
+  maskSwatch_ = new ColourSwatch(this);
   auto* pictureRow = new QHBoxLayout;
-  pictureRow->addWidget(command1);
-  pictureRow->addWidget(command2);
-  pictureRow->addWidget(shape1_);
+  pictureRow->addWidget(open);
+  pictureRow->addWidget(pick);
+  pictureRow->addWidget(maskSwatch_);
   pictureRow->addStretch();
   layout->addLayout(pictureRow);
+  connect(open, &QPushButton::clicked, this, &ImageMarkWindow::ChoosePicture);
+  connect(pick, &QPushButton::clicked, this, &ImageMarkWindow::PickMaskColour);
 
-  if (watermark) {
-    blend_ = new BlendControl(DialogService(), QStringLiteral("Error"), this);
-    layout->addWidget(blend_);
-  }
+  AddPlacement(layout, QStringLiteral("Error"));
+  layout->addLayout(OkCancelRow("Command3", "Command4"));
 
-  frame1_ = new PositionFrame(DialogService(), watermark, this);
-  layout->addWidget(frame1_);
-
-  auto* command3 = NamedButton("Command3", QStringLiteral("确定"), this);
-  auto* command4 = NamedButton("Command4", QStringLiteral("取消"), this);
-  auto* okCancel = new QHBoxLayout;
-  okCancel->addStretch();
-  okCancel->addWidget(command3);
-  okCancel->addWidget(command4);
-  layout->addLayout(okCancel);
-
-  connect(command1, &QPushButton::clicked, this, &ImageMarkWindow::Command1_Click);
-  connect(command2, &QPushButton::clicked, this, &ImageMarkWindow::Command2_Click);
-  connect(command3, &QPushButton::clicked, this, &ImageMarkWindow::Command3_Click);
-  connect(command4, &QPushButton::clicked, this, &ImageMarkWindow::Command4_Click);
-
-  Form_Load();
+  ShowStored();
 }
 
 WinColor ImageMarkWindow::MaskColour() const {
-  return shape1_->Colour();
+  return maskSwatch_->Colour();
 }
 
-void ImageMarkWindow::Form_Load() {
+void ImageMarkWindow::ShowStored() {
   ApplySkin(this);
-  shape1_->SetColour(kWhite);
-  if (blend_) blend_->UpdateBlendPreview();
+  maskSwatch_->SetColour(kWhite);
+  if (Blend()) Blend()->UpdateBlendPreview();
 
-  if (sign_ <= 0) return;
+  if (!HasStored()) return;
   const ImageMarkSettings& m = mark_;
-  const bool watermark = blend_ != nullptr;
   // The image logo does not take its stored picture: it opens with none chosen.
-  if (watermark) markPicturePath_ = m.picturePath;
-  // A position never set up (stored empty) shows as "绝对位置".
-  const int code = LoadedPositionCode(m.position, frame1_->HighestCode());
-  frame1_->Select(code);
-  shape1_->SetColour(m.maskColour);
-  if (watermark) blend_->SetEntry(QString::number(m.blend));
-  frame1_->ShowOffsets(code, m.x, m.y);
+  if (IsWatermark()) markPicturePath_ = m.picturePath;
+  maskSwatch_->SetColour(m.maskColour);
+  if (IsWatermark()) Blend()->SetEntry(QString::number(m.blend));
+  ShowStoredPlace(m.position, m.x, m.y);
 }
 
-void ImageMarkWindow::Command1_Click() {
+void ImageMarkWindow::ChoosePicture() {
   const std::optional<QString> path =
       DialogService().OpenFile(QStringLiteral("打开LOGO图片"), MarkPictureFilter(), QString());
   if (!path || path->isEmpty()) return;
   markPicturePath_ = *path;
 }
 
-void ImageMarkWindow::Command2_Click() {
+void ImageMarkWindow::PickMaskColour() {
   if (markPicturePath_.isEmpty()) {
     Notice(msg::ChoosePictureFirst(), QStringLiteral("Error"));
     return;
@@ -101,7 +75,7 @@ void ImageMarkWindow::Command2_Click() {
     picker_ = new MaskColourPicker(this);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
   }
-  picker_->SetPickerMode(pickerMode_, [this](WinColor colour) { shape1_->SetColour(colour); });
+  picker_->SetPickerMode(pickerMode_, [this](WinColor colour) { maskSwatch_->SetColour(colour); });
   picker_->ShowPicture(picture);
   // Beside this window: its top at this window's top, its left at this window's right edge.
   const QRect outer = frameGeometry();
@@ -114,31 +88,18 @@ void ImageMarkWindow::ClosePicker() {
   if (picker_) picker_->close();
 }
 
-void ImageMarkWindow::Command3_Click() {
+void ImageMarkWindow::Accept() {
   ClosePicker();
   if (markPicturePath_.isEmpty()) {
-    Notice(blend_ ? msg::WatermarkPictureMissing() : msg::ChoosePictureFirst(),
+    Notice(IsWatermark() ? msg::WatermarkPictureMissing() : msg::ChoosePictureFirst(),
            QStringLiteral("Error"));
     return;
   }
-  const std::optional<Offsets> offsets = frame1_->ChosenOffsets();
-  if (!offsets) {
-    Notice(msg::OffsetRange(), QStringLiteral("Error"));
-    return;
-  }
-  TickMark();
-  ++sign_;
   ImageMarkEdit edit;
+  if (!TakePlacement(edit)) return;
   edit.picturePath = markPicturePath_;
-  edit.maskColour = shape1_->Colour();
-  edit.position = static_cast<int16_t>(frame1_->PositionChoice());
-  edit.offsets = *offsets;
-  if (blend_) edit.blend = static_cast<int16_t>(blend_->Value());
-  StoreImageMark(mark_, edit, blend_ != nullptr);
-  close();
-}
-
-void ImageMarkWindow::Command4_Click() {
+  edit.maskColour = maskSwatch_->Colour();
+  StoreImageMark(mark_, edit, IsWatermark());
   close();
 }
 
@@ -147,15 +108,5 @@ void ImageMarkWindow::closeEvent(QCloseEvent* event) {
   ClosePicker();
   SettingsWindow::closeEvent(event);
 }
-
-ImageWatermarkWindow::ImageWatermarkWindow(SettingsWindowServices services, QWidget* parent)
-    : ImageMarkWindow(services, "FrmImgWM", QStringLiteral("图片水印设置"),
-                      services.settings.imageWatermark, services.settings.signs.imageWatermark, 1,
-                      true, parent) {}
-
-ImageLogoWindow::ImageLogoWindow(SettingsWindowServices services, QWidget* parent)
-    : ImageMarkWindow(services, "FrmImgLogo", QStringLiteral("图片LOGO设置"),
-                      services.settings.imageLogo, services.settings.signs.imageLogo, 2, false,
-                      parent) {}
 
 }  // namespace ostrelay

@@ -34,16 +34,18 @@ class MaskColourPicker : public QWidget {
   // background outside the picture.
   WinColor PointColour(int x, int y) const;
 
-  // Handlers.
-  void Picture1_MouseUp(Qt::MouseButton button, int x, int y);
-  void Form_MouseUp(Qt::MouseButton button);
+  // A mouse button released at (x, y) inside the picture box: the left button picks the colour
+  // there, the right one closes the window.
+  void ClickPicture(Qt::MouseButton button, int x, int y);
+  // A mouse button released on the window outside the picture box: the right one closes it.
+  void ClickWindow(Qt::MouseButton button);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QLabel* picture1_;
+  QLabel* pictureBox_;
   QImage picture_;
   int16_t pickerMode_ = 0;
   Target target_;

@@ -23,24 +23,24 @@ PositionFrame::PositionFrame(Dialogs& dialogs, bool withCentre, QWidget* parent)
   auto* digits = new DigitsOnlyFilter(dialogs, this);
   const char* boxNames[4] = {"Text1", "Text2", "Text3", "Text4"};
   for (int i = 0; i < 4; ++i) {
-    text_[i] = NamedTextBox(boxNames[i], this);
-    text_[i]->setText(QStringLiteral("0"));
-    text_[i]->setFixedWidth(56);
-    text_[i]->installEventFilter(digits);
+    offsetBoxes_[i] = NamedTextBox(boxNames[i], this);
+    offsetBoxes_[i]->setText(QStringLiteral("0"));
+    offsetBoxes_[i]->setFixedWidth(56);
+    offsetBoxes_[i]->installEventFilter(digits);
   }
-  text_[2]->setEnabled(false);
-  text_[3]->setEnabled(false);
+  offsetBoxes_[2]->setEnabled(false);
+  offsetBoxes_[3]->setEnabled(false);
 
   auto* layout = new QHBoxLayout(this);
 
   // Absolute: the option and its two boxes.
   auto* absolute = new QGridLayout;
-  option1_[0] = IndexedOption("Option1", 0, QStringLiteral("绝对位置"), this);
-  absolute->addWidget(option1_[0], 0, 0, 1, 2);
+  placeOptions_[0] = IndexedOption("Option1", 0, QStringLiteral("绝对位置"), this);
+  absolute->addWidget(placeOptions_[0], 0, 0, 1, 2);
   absolute->addWidget(new QLabel(QStringLiteral("X"), this), 1, 0);
-  absolute->addWidget(text_[0], 1, 1);
+  absolute->addWidget(offsetBoxes_[0], 1, 1);
   absolute->addWidget(new QLabel(QStringLiteral("Y"), this), 2, 0);
-  absolute->addWidget(text_[1], 2, 1);
+  absolute->addWidget(offsetBoxes_[1], 2, 1);
   absolute->setRowStretch(3, 1);
   layout->addLayout(absolute);
   layout->addSpacing(16);
@@ -51,55 +51,56 @@ PositionFrame::PositionFrame(Dialogs& dialogs, bool withCentre, QWidget* parent)
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   for (int code = 1; code <= HighestCode(); ++code) {
-    option1_[code] = IndexedOption("Option1", code, QString(), this);
-    grid->addWidget(option1_[code], kCells[code][0], kCells[code][1]);
+    placeOptions_[code] = IndexedOption("Option1", code, QString(), this);
+    grid->addWidget(placeOptions_[code], kCells[code][0], kCells[code][1]);
   }
   if (!withCentre_) {
     // The middle of the grid stays empty.
     auto* gap = new QWidget(this);
-    gap->setFixedSize(option1_[1]->sizeHint());
+    gap->setFixedSize(placeOptions_[1]->sizeHint());
     grid->addWidget(gap, 1, 1);
   }
   relative->addLayout(grid, 1, 0, 3, 1);
   relative->addWidget(new QLabel(QStringLiteral("X"), this), 1, 1);
-  relative->addWidget(text_[2], 1, 2);
+  relative->addWidget(offsetBoxes_[2], 1, 2);
   relative->addWidget(new QLabel(QStringLiteral("Y"), this), 2, 1);
-  relative->addWidget(text_[3], 2, 2);
+  relative->addWidget(offsetBoxes_[3], 2, 2);
   layout->addLayout(relative);
 
   for (int code = 0; code <= HighestCode(); ++code)
-    connect(option1_[code], &QRadioButton::toggled, this, [this, code](bool on) {
-      if (on) Option1_Click(code);
+    connect(placeOptions_[code], &QRadioButton::toggled, this, [this, code](bool on) {
+      if (on) TakeChoice(code);
     });
-  option1_[0]->setChecked(true);
+  placeOptions_[0]->setChecked(true);
 }
 
-void PositionFrame::Option1_Click(int index) {
-  positionChoice_ = index;
-  const bool absolute = index == 0;
-  text_[0]->setEnabled(absolute);
-  text_[1]->setEnabled(absolute);
-  text_[2]->setEnabled(!absolute);
-  text_[3]->setEnabled(!absolute);
+void PositionFrame::TakeChoice(int code) {
+  positionChoice_ = code;
+  const bool absolute = code == 0;
+  offsetBoxes_[0]->setEnabled(absolute);
+  offsetBoxes_[1]->setEnabled(absolute);
+  offsetBoxes_[2]->setEnabled(!absolute);
+  offsetBoxes_[3]->setEnabled(!absolute);
 }
 
 void PositionFrame::Select(int code) {
   if (code < 0 || code > HighestCode()) return;
-  if (option1_[code]->isChecked())
-    Option1_Click(code);
+  if (placeOptions_[code]->isChecked())
+    TakeChoice(code);
   else
-    option1_[code]->setChecked(true);
+    placeOptions_[code]->setChecked(true);
 }
 
 void PositionFrame::ShowOffsets(int code, int16_t x, int16_t y) {
   const int first = code == 0 ? 0 : 2;
-  text_[first]->setText(QString::number(x));
-  text_[first + 1]->setText(QString::number(y));
+  offsetBoxes_[first]->setText(QString::number(x));
+  offsetBoxes_[first + 1]->setText(QString::number(y));
 }
 
 std::optional<Offsets> PositionFrame::ChosenOffsets() const {
   return ostrelay::ChosenOffsets(
-      positionChoice_, {text_[0]->text(), text_[1]->text(), text_[2]->text(), text_[3]->text()});
+      positionChoice_, {offsetBoxes_[0]->text(), offsetBoxes_[1]->text(), offsetBoxes_[2]->text(),
+                        offsetBoxes_[3]->text()});
 }
 
 }  // namespace ostrelay

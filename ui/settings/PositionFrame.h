@@ -33,12 +33,13 @@ class PositionFrame : public QGroupBox {
   int HighestCode() const { return withCentre_ ? 9 : 8; }
 
  private:
-  void Option1_Click(int index);
+  // Takes the position of a clicked option button and enables the boxes that go with it.
+  void TakeChoice(int code);
 
   bool withCentre_;
   int positionChoice_ = 0;
-  std::array<QRadioButton*, 10> option1_{};
-  std::array<QLineEdit*, 4> text_{};
+  std::array<QRadioButton*, 10> placeOptions_{};
+  std::array<QLineEdit*, 4> offsetBoxes_{};
 };
 
 }  // namespace ostrelay

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,14 +11,105 @@
 
 #include "marking/MarkEdits.h"
 #include "ui/Named.h"
+#include "ui/settings/BlendControl.h"
+#include "ui/settings/PositionFrame.h"
 
 namespace ostrelay {
+namespace {
+
+// The object name and the caption of a placed mark's window.
+struct PlacedMarkWindowName {
+  const char* name;
+  const char* caption;
+};
+
+PlacedMarkWindowName WindowNameOf(PlacedMark mark) {
+  switch (mark) {
+    case PlacedMark::TextWatermark:
+      return {"FrmTxtWM", "文字水印设置"};
+    case PlacedMark::TextLogo:
+      return {"FrmTxtLogo", "文字LOGO设置"};
+    case PlacedMark::ImageWatermark:
+      return {"FrmImgWM", "图片水印设置"};
+    case PlacedMark::ImageLogo:
+      break;
+  }
+  return {"FrmImgLogo", "图片LOGO设置"};
+}
+
+int16_t& SignOf(MarkSigns& signs, PlacedMark mark) {
+  switch (mark) {
+    case PlacedMark::TextWatermark:
+      return signs.textWatermark;
+    case PlacedMark::TextLogo:
+      return signs.textLogo;
+    case PlacedMark::ImageWatermark:
+      return signs.imageWatermark;
+    case PlacedMark::ImageLogo:
+      break;
+  }
+  return signs.imageLogo;
+}
+
+}  // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowServices services, const char* name,
                                const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(std::move(services)) {
   setObjectName(QLatin1String(name));
   setWindowTitle(caption);
+}
+
+void SettingsWindow::Cancel() {
+  close();
+}
+
+QHBoxLayout* SettingsWindow::OkCancelRow(const char* okName, const char* cancelName) {
+  auto* ok = NamedButton(okName, QStringLiteral("确定"), this);
+  auto* cancel = NamedButton(cancelName, QStringLiteral("取消"), this);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  connect(ok, &QPushButton::clicked, this, &SettingsWindow::Accept);
+  connect(cancel, &QPushButton::clicked, this, &SettingsWindow::Cancel);
+  return row;
+}
+
+PlacedMarkWindow::PlacedMarkWindow(SettingsWindowServices services, PlacedMark mark,
+                                   QWidget* parent)
+    : SettingsWindow(services, WindowNameOf(mark).name,
+                     QString::fromUtf8(WindowNameOf(mark).caption), parent),
+      sign_(SignOf(services.settings.signs, mark)),
+      watermark_(mark == PlacedMark::TextWatermark || mark == PlacedMark::ImageWatermark) {}
+
+void PlacedMarkWindow::AddPlacement(QBoxLayout* layout, const QString& blendTitle) {
+  if (watermark_) {
+    blend_ = new BlendControl(DialogService(), blendTitle, this);
+    layout->addWidget(blend_);
+  }
+  position_ = new PositionFrame(DialogService(), watermark_, this);
+  layout->addWidget(position_);
+}
+
+void PlacedMarkWindow::ShowStoredPlace(const QString& position, int16_t x, int16_t y) {
+  const int code = LoadedPositionCode(position, position_->HighestCode());
+  position_->Select(code);
+  position_->ShowOffsets(code, x, y);
+}
+
+std::optional<Offsets> PlacedMarkWindow::ReadOffsets() {
+  const std::optional<Offsets> offsets = position_->ChosenOffsets();
+  if (!offsets) Notice(msg::OffsetRange(), QStringLiteral("Error"));
+  return offsets;
+}
+
+int16_t PlacedMarkWindow::ChosenPosition() const {
+  return static_cast<int16_t>(position_->PositionChoice());
+}
+
+int16_t PlacedMarkWindow::BlendStrength() const {
+  return static_cast<int16_t>(blend_->Value());
 }
 
 ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {

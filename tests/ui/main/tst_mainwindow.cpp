@@ -144,7 +144,7 @@ class FrmMainTest : public QObject {
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("奥斯特雷"));
     QApplication::sendEvent(txt2, &typed);
-    QCOMPARE(w->Labels().Txt2(), QStringLiteral("奥斯特雷"));
+    QCOMPARE(w->Labels().Value(), QStringLiteral("奥斯特雷"));
     QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
     QCOMPARE(dialogs_.Messages().size(), size_t(1));
     QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("标签必须以<开始,以>结束"));

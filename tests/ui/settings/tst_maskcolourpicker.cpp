@@ -58,7 +58,7 @@ class FrmPicTest : public QObject {
     QCOMPARE(picker.PointColour(19, 9), WinColor(0x00FF00));
     WinColor got = 1;
     picker.SetPickerMode(1, [&got](WinColor c) { got = c; });
-    picker.Picture1_MouseUp(Qt::LeftButton, 25, 3);
+    picker.ClickPicture(Qt::LeftButton, 25, 3);
     QCOMPARE(got, background);
   }
 
@@ -80,9 +80,9 @@ class FrmPicTest : public QObject {
                         QPoint(4, 4));
     } else {
       // The picture box fills the window; the window's own handler is reached directly.
-      picker->Form_MouseUp(Qt::LeftButton);
+      picker->ClickWindow(Qt::LeftButton);
       QVERIFY(picker->isVisible());
-      picker->Form_MouseUp(Qt::RightButton);
+      picker->ClickWindow(Qt::RightButton);
     }
     QTRY_VERIFY(picker.isNull());
     QVERIFY(!picked);
