@@ -47,40 +47,40 @@ ResizeWindow::ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& di
 
   auto refuse = [this] { dialogs_.Message(ResizeText::DigitsOnly(), ApplicationTitle()); };
 
-  auto* frame1 = new QGroupBox(this);
-  frame1->setObjectName(QStringLiteral("Frame1"));
-  auto* f1 = new QHBoxLayout(frame1);
-  fileSizeButton_ = new QRadioButton(QStringLiteral("固定大小"), frame1);
+  auto* sizeFrame = new QGroupBox(this);
+  sizeFrame->setObjectName(QStringLiteral("Frame1"));
+  auto* sizeLayout = new QHBoxLayout(sizeFrame);
+  fileSizeButton_ = new QRadioButton(QStringLiteral("固定大小"), sizeFrame);
   fileSizeButton_->setObjectName(QStringLiteral("Option1"));
-  kilobytesBox_ = new QLineEdit(frame1);
+  kilobytesBox_ = new QLineEdit(sizeFrame);
   kilobytesBox_->setObjectName(QStringLiteral("Text1"));
   new DigitKeys(kilobytesBox_, 46, 58, refuse);
-  f1->addWidget(fileSizeButton_);
-  f1->addWidget(kilobytesBox_);
-  f1->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), frame1));
+  sizeLayout->addWidget(fileSizeButton_);
+  sizeLayout->addWidget(kilobytesBox_);
+  sizeLayout->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), sizeFrame));
 
-  auto* frame2 = new QGroupBox(this);
-  frame2->setObjectName(QStringLiteral("Frame2"));
-  auto* f2 = new QGridLayout(frame2);
-  pixelsButton_ = new QRadioButton(QStringLiteral("固定尺寸"), frame2);
+  auto* pixelsFrame = new QGroupBox(this);
+  pixelsFrame->setObjectName(QStringLiteral("Frame2"));
+  auto* pixelsLayout = new QGridLayout(pixelsFrame);
+  pixelsButton_ = new QRadioButton(QStringLiteral("固定尺寸"), pixelsFrame);
   pixelsButton_->setObjectName(QStringLiteral("Option2"));
-  widthBox_ = new QLineEdit(frame2);
+  widthBox_ = new QLineEdit(pixelsFrame);
   widthBox_->setObjectName(QStringLiteral("Text2"));
-  heightBox_ = new QLineEdit(frame2);
+  heightBox_ = new QLineEdit(pixelsFrame);
   heightBox_->setObjectName(QStringLiteral("Text3"));
   new DigitKeys(widthBox_, 46, 58, refuse);
   new DigitKeys(heightBox_, 46, 58, refuse);
-  f2->addWidget(pixelsButton_, 0, 0, 1, 3);
-  f2->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), frame2), 1, 0);
-  f2->addWidget(widthBox_, 1, 1);
-  QLabel* pixels0 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
-  pixels0->setProperty("Index", 0);
-  f2->addWidget(pixels0, 1, 2);
-  f2->addWidget(Named<QLabel>("Label3", QStringLiteral("Y"), frame2), 2, 0);
-  f2->addWidget(heightBox_, 2, 1);
-  QLabel* pixels1 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
-  pixels1->setProperty("Index", 1);
-  f2->addWidget(pixels1, 2, 2);
+  pixelsLayout->addWidget(pixelsButton_, 0, 0, 1, 3);
+  pixelsLayout->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), pixelsFrame), 1, 0);
+  pixelsLayout->addWidget(widthBox_, 1, 1);
+  QLabel* widthUnit = Named<QLabel>("Label4", QStringLiteral("像素"), pixelsFrame);
+  widthUnit->setProperty("Index", 0);
+  pixelsLayout->addWidget(widthUnit, 1, 2);
+  pixelsLayout->addWidget(Named<QLabel>("Label3", QStringLiteral("Y"), pixelsFrame), 2, 0);
+  pixelsLayout->addWidget(heightBox_, 2, 1);
+  QLabel* heightUnit = Named<QLabel>("Label4", QStringLiteral("像素"), pixelsFrame);
+  heightUnit->setProperty("Index", 1);
+  pixelsLayout->addWidget(heightUnit, 2, 2);
 
   // The two option buttons sit in different frames but choose one mode.
   auto* modes = new QButtonGroup(this);
@@ -93,8 +93,8 @@ ResizeWindow::ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& di
   auto* oneButton = Named<QPushButton>("Command3", QStringLiteral("单一文件"), this);
   auto* allButton = Named<QPushButton>("Command2", QStringLiteral("批量处理"), this);
   auto* cancelButton = Named<QPushButton>("Command4", QStringLiteral("取消"), this);
-  layout->addWidget(frame1, 0, 2, 1, 2);
-  layout->addWidget(frame2, 1, 2, 1, 2);
+  layout->addWidget(sizeFrame, 0, 2, 1, 2);
+  layout->addWidget(pixelsFrame, 1, 2, 1, 2);
   layout->addWidget(oneButton, 2, 2);
   layout->addWidget(allButton, 2, 3);
   layout->addWidget(cancelButton, 3, 3);
