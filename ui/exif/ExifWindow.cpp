@@ -10,6 +10,7 @@
 
 #include "exif/ExifViewerText.h"
 #include "marking/PictureList.h"
+#include "ui/ListTexts.h"
 #include "ui/Skin.h"
 
 namespace ostrelay {
@@ -20,59 +21,58 @@ ExifWindow::ExifWindow(const QString& folder, Dialogs& dialogs, QWidget* parent)
   setWindowTitle(QStringLiteral("Exif信息查看器"));
   ApplySkin(this);
 
-  file1_ = new QListWidget(this);
-  file1_->setObjectName(QStringLiteral("File1"));
-  auto* command1 = new QPushButton(QStringLiteral("打开文件夹"), this);
-  command1->setObjectName(QStringLiteral("Command1"));
-  auto* frame1 = new QGroupBox(QStringLiteral("Exif内容"), this);
-  frame1->setObjectName(QStringLiteral("Frame1"));
-  text1_ = new QPlainTextEdit(frame1);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setMinimumWidth(260);
-  (new QVBoxLayout(frame1))->addWidget(text1_);
+  fileList_ = new QListWidget(this);
+  fileList_->setObjectName(QStringLiteral("File1"));
+  auto* chooseButton = new QPushButton(QStringLiteral("打开文件夹"), this);
+  chooseButton->setObjectName(QStringLiteral("Command1"));
+  auto* readingsFrame = new QGroupBox(QStringLiteral("Exif内容"), this);
+  readingsFrame->setObjectName(QStringLiteral("Frame1"));
+  readingsBox_ = new QPlainTextEdit(readingsFrame);
+  readingsBox_->setObjectName(QStringLiteral("Text1"));
+  readingsBox_->setMinimumWidth(260);
+  (new QVBoxLayout(readingsFrame))->addWidget(readingsBox_);
 
   auto* left = new QVBoxLayout;
-  left->addWidget(file1_);
-  left->addWidget(command1);
+  left->addWidget(fileList_);
+  left->addWidget(chooseButton);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
-  layout->addWidget(frame1, 1);
+  layout->addWidget(readingsFrame, 1);
 
-  connect(command1, &QPushButton::clicked, this, &ExifWindow::Command1_Click);
-  connect(file1_, &QListWidget::currentRowChanged, this, &ExifWindow::File1_Click);
+  connect(chooseButton, &QPushButton::clicked, this, &ExifWindow::ChooseFolder);
+  connect(fileList_, &QListWidget::currentRowChanged, this, &ExifWindow::ShowFile);
   SetFolder(folder);
 }
 
 void ExifWindow::SetFolder(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   folder_ = QFileInfo(folder).absoluteFilePath();
-  const QSignalBlocker block(file1_);
-  file1_->clear();
+  const QSignalBlocker block(fileList_);
+  fileList_->clear();
   // "*.JPG" without regard to case: photo.jpg and PHOTO.JPG, not photo.jpeg.
-  file1_->addItems(ListFiles(folder_, QStringLiteral("*.JPG")));
+  fileList_->addItems(ListFiles(folder_, QStringLiteral("*.JPG")));
 }
 
 QStringList ExifWindow::Files() const {
-  QStringList names;
-  for (int i = 0; i < file1_->count(); ++i) names << file1_->item(i)->text();
-  return names;
+  return ListTexts(*fileList_);
 }
 
 QString ExifWindow::Text() const {
-  return text1_->toPlainText();
+  return readingsBox_->toPlainText();
 }
 
-void ExifWindow::Command1_Click() {
+void ExifWindow::ChooseFolder() {
   if (const std::optional<QString> folder =
           dialogs_.ChooseFolder(QStringLiteral("请选择存放图片的文件夹："), folder_))
     SetFolder(*folder);
 }
 
-void ExifWindow::File1_Click(int row) {
-  text1_->clear();
-  if (row < 0 || row >= file1_->count()) return;
+void ExifWindow::ShowFile(int row) {
+  readingsBox_->clear();
+  if (row < 0 || row >= fileList_->count()) return;
   // A fresh reader for every file: no value of one picture shows for another.
-  text1_->setPlainText(ExifViewerText(folder_ + QLatin1Char('/') + file1_->item(row)->text()));
+  readingsBox_->setPlainText(
+      ExifViewerText(folder_ + QLatin1Char('/') + fileList_->item(row)->text()));
 }
 
 }  // namespace ostrelay

@@ -20,16 +20,18 @@ class ExifWindow : public QWidget {
   QStringList Files() const;
   QString Text() const;
 
-  void Command1_Click();  // "打开文件夹"
-  void File1_Click(int row);
+  // Asks for another folder and lists its JPEG files.
+  void ChooseFolder();
+  // Shows the readings of the file in `row` of the list.
+  void ShowFile(int row);
 
  private:
   void SetFolder(const QString& folder);
 
   Dialogs& dialogs_;
   QString folder_;
-  QListWidget* file1_;
-  QPlainTextEdit* text1_;
+  QListWidget* fileList_;
+  QPlainTextEdit* readingsBox_;
 };
 
 }  // namespace ostrelay

@@ -15,6 +15,8 @@
 #include "jpeg/JpegEncoder.h"
 #include "marking/PictureList.h"
 #include "tools/JpegConversion.h"
+#include "ui/FolderTree.h"
+#include "ui/ListTexts.h"
 #include "ui/Skin.h"
 
 namespace ostrelay {
@@ -51,52 +53,46 @@ ConversionWindow::ConversionWindow(int32_t jpegFlags, const QString& folder, Dia
   setWindowTitle(QStringLiteral("批量JPEG压缩器"));
   ApplySkin(this);
 
-  drive1_ = new QComboBox(this);
-  drive1_->setObjectName(QStringLiteral("Drive1"));
-  drive1_->addItems(Drives());
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
-  dir1_ = new QTreeView(this);
-  dir1_->setObjectName(QStringLiteral("Dir1"));
-  dir1_->setModel(folders_);
-  for (int column = 1; column < folders_->columnCount(); ++column) dir1_->hideColumn(column);
-  dir1_->setHeaderHidden(true);
-  file1_ = new QListWidget(this);
-  file1_->setObjectName(QStringLiteral("File1"));
-  picture1_ = new QLabel(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
+  driveBox_ = new QComboBox(this);
+  driveBox_->setObjectName(QStringLiteral("Drive1"));
+  driveBox_->addItems(Drives());
+  folderTree_ = NewFolderTree("Dir1", this);
+  folders_ = FolderModel(*folderTree_);
+  fileList_ = new QListWidget(this);
+  fileList_->setObjectName(QStringLiteral("File1"));
+  preview_ = new QLabel(this);
+  preview_->setObjectName(QStringLiteral("Picture1"));
   auto* scroll = new QScrollArea(this);
-  scroll->setWidget(picture1_);
+  scroll->setWidget(preview_);
   scroll->setMinimumSize(220, 160);
 
-  auto* command1 = new QPushButton(QStringLiteral("批量压缩"), this);
-  command1->setObjectName(QStringLiteral("Command1"));
-  auto* command2 = new QPushButton(QStringLiteral("单独压缩"), this);
-  command2->setObjectName(QStringLiteral("Command2"));
-  auto* command3 = new QPushButton(QStringLiteral("关闭"), this);
-  command3->setObjectName(QStringLiteral("Command3"));
+  auto* allButton = new QPushButton(QStringLiteral("批量压缩"), this);
+  allButton->setObjectName(QStringLiteral("Command1"));
+  auto* oneButton = new QPushButton(QStringLiteral("单独压缩"), this);
+  oneButton->setObjectName(QStringLiteral("Command2"));
+  auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
+  closeButton->setObjectName(QStringLiteral("Command3"));
 
   auto* layout = new QGridLayout(this);
-  layout->addWidget(drive1_, 0, 0);
-  layout->addWidget(dir1_, 1, 0);
-  layout->addWidget(file1_, 2, 0);
+  layout->addWidget(driveBox_, 0, 0);
+  layout->addWidget(folderTree_, 1, 0);
+  layout->addWidget(fileList_, 2, 0);
   layout->addWidget(scroll, 0, 1, 3, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(command1);
-  buttons->addWidget(command2);
-  buttons->addWidget(command3);
+  buttons->addWidget(allButton);
+  buttons->addWidget(oneButton);
+  buttons->addWidget(closeButton);
   layout->addLayout(buttons, 3, 0, 1, 2);
 
-  connect(drive1_, &QComboBox::currentIndexChanged, this, &ConversionWindow::Drive1_Change);
-  connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(driveBox_, &QComboBox::currentIndexChanged, this, &ConversionWindow::ShowDrive);
+  connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) { SetFolder(folders_->filePath(index)); });
-  connect(command1, &QPushButton::clicked, this, &ConversionWindow::Command1_Click);
-  connect(command2, &QPushButton::clicked, this, &ConversionWindow::Command2_Click);
-  connect(command3, &QPushButton::clicked, this, &QWidget::close);
+  connect(allButton, &QPushButton::clicked, this, &ConversionWindow::ConvertAll);
+  connect(oneButton, &QPushButton::clicked, this, &ConversionWindow::ConvertSelected);
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-  // Form_Load: the main window's options word and folder; the drive that holds the folder.
+  // The main window's options word and folder; the drive that holds the folder.
   jpegFlags_ = jpegFlags;
   QString drive;
   for (const QString& d : Drives())
@@ -105,53 +101,51 @@ ConversionWindow::ConversionWindow(int32_t jpegFlags, const QString& folder, Dia
         d.size() > drive.size())
       drive = d;
   {
-    const QSignalBlocker block(drive1_);
-    drive1_->setCurrentIndex(std::max(0, drive1_->findText(drive)));
+    const QSignalBlocker block(driveBox_);
+    driveBox_->setCurrentIndex(std::max(0, driveBox_->findText(drive)));
   }
   SetFolder(folder);
   const QModelIndex index = folders_->index(folder);
-  if (index.isValid()) dir1_->setCurrentIndex(index);
+  if (index.isValid()) folderTree_->setCurrentIndex(index);
 }
 
-void ConversionWindow::Drive1_Change() {
-  const QString drive = drive1_->currentText();
-  dir1_->setCurrentIndex(folders_->index(drive));
+void ConversionWindow::ShowDrive() {
+  const QString drive = driveBox_->currentText();
+  folderTree_->setCurrentIndex(folders_->index(drive));
   SetFolder(drive);
 }
 
 void ConversionWindow::SetFolder(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   folder_ = QFileInfo(folder).absoluteFilePath();
-  file1_->clear();
-  file1_->addItems(ListFiles(folder_, kPattern));
+  fileList_->clear();
+  fileList_->addItems(ListFiles(folder_, kPattern));
 }
 
 QStringList ConversionWindow::Files() const {
-  QStringList names;
-  for (int i = 0; i < file1_->count(); ++i) names << file1_->item(i)->text();
-  return names;
+  return ListTexts(*fileList_);
 }
 
 void ConversionWindow::Convert(int row, QSet<QString>* written) {
-  if (row < 0 || row >= file1_->count()) return;
-  file1_->setCurrentRow(row);
+  if (row < 0 || row >= fileList_->count()) return;
+  fileList_->setCurrentRow(row);
   QImage picture;
-  const QString path = folder_ + QLatin1Char('/') + file1_->item(row)->text();
+  const QString path = folder_ + QLatin1Char('/') + fileList_->item(row)->text();
   if (ConvertToJpeg(path, jpegFlags_, dialogs_, log_, &picture, written) ==
       ConversionResult::Unreadable)
     return;  // the box keeps what it showed
-  picture1_->setPixmap(QPixmap::fromImage(picture));
-  picture1_->adjustSize();
+  preview_->setPixmap(QPixmap::fromImage(picture));
+  preview_->adjustSize();
 }
 
-void ConversionWindow::Command2_Click() {
-  Convert(file1_->currentRow());
+void ConversionWindow::ConvertSelected() {
+  Convert(fileList_->currentRow());
 }
 
-void ConversionWindow::Command1_Click() {
+void ConversionWindow::ConvertAll() {
   // One run over the list: no picture replaces what another one of it converted.
   QSet<QString> written;
-  for (int row = 0; row < file1_->count(); ++row) Convert(row, &written);
+  for (int row = 0; row < fileList_->count(); ++row) Convert(row, &written);
 }
 
 }  // namespace ostrelay

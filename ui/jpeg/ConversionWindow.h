@@ -29,23 +29,25 @@ class ConversionWindow : public QWidget {
   // The places a user picks a folder from: the home folder and the mounted file systems.
   static QStringList Drives();
 
-  void SetFolder(const QString& folder);  // Dir1_Change
-  void Command1_Click();                  // "批量压缩"
-  void Command2_Click();                  // "单独压缩"
+  void SetFolder(const QString& folder);
+  // Converts every listed picture; no two of them are written to one name.
+  void ConvertAll();
+  void ConvertSelected();
 
  private:
-  void Drive1_Change();
+  // Shows the drive chosen in the drive box.
+  void ShowDrive();
   void Convert(int row, QSet<QString>* written = nullptr);
 
   int32_t jpegFlags_;
   QString folder_;
   Dialogs& dialogs_;
   RunLog& log_;
-  QComboBox* drive1_;
+  QComboBox* driveBox_;
   QFileSystemModel* folders_;
-  QTreeView* dir1_;
-  QListWidget* file1_;
-  QLabel* picture1_;
+  QTreeView* folderTree_;
+  QListWidget* fileList_;
+  QLabel* preview_;
 };
 
 }  // namespace ostrelay

@@ -25,45 +25,45 @@ JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
 
   auto* quality = new QGroupBox(QStringLiteral("质量(&Q)"), this);
   quality->setObjectName(QStringLiteral("FrmQuality"));
-  txtQuality_ = new QLineEdit(quality);
-  txtQuality_->setObjectName(QStringLiteral("TxtQuality"));
-  txtQuality_->setMaximumWidth(60);
-  hsolQuality_ = new QScrollBar(Qt::Horizontal, quality);
-  hsolQuality_->setObjectName(QStringLiteral("HSolQuality"));
-  hsolQuality_->setRange(0, 100);
-  hsolQuality_->setMinimumWidth(180);
-  chkAutoDht_ = new QCheckBox(QStringLiteral("最优化H&uffman表"), quality);
-  chkAutoDht_->setObjectName(QStringLiteral("ChkAutoDHT"));
-  chkAutoDht_->setEnabled(false);
+  qualityBox_ = new QLineEdit(quality);
+  qualityBox_->setObjectName(QStringLiteral("TxtQuality"));
+  qualityBox_->setMaximumWidth(60);
+  qualityBar_ = new QScrollBar(Qt::Horizontal, quality);
+  qualityBar_->setObjectName(QStringLiteral("HSolQuality"));
+  qualityBar_->setRange(0, 100);
+  qualityBar_->setMinimumWidth(180);
+  optimiseHuffmanBox_ = new QCheckBox(QStringLiteral("最优化H&uffman表"), quality);
+  optimiseHuffmanBox_->setObjectName(QStringLiteral("ChkAutoDHT"));
+  optimiseHuffmanBox_->setEnabled(false);
   auto* qualityLayout = new QGridLayout(quality);
-  qualityLayout->addWidget(txtQuality_, 0, 0);
-  qualityLayout->addWidget(hsolQuality_, 0, 1);
-  qualityLayout->addWidget(chkAutoDht_, 1, 0, 1, 2);
+  qualityLayout->addWidget(qualityBox_, 0, 0);
+  qualityLayout->addWidget(qualityBar_, 0, 1);
+  qualityLayout->addWidget(optimiseHuffmanBox_, 1, 0, 1, 2);
 
   auto* colour = new QGroupBox(this);
   colour->setObjectName(QStringLiteral("FrmColor"));
   auto* colourLayout = new QVBoxLayout(colour);
   const QString captions[2] = {QStringLiteral("彩色(&C)"), QStringLiteral("灰度(&G)")};
   for (int i = 0; i < 2; ++i) {
-    optGray_[i] = Indexed<QRadioButton>("OptGray", i, captions[i], colour);
-    colourLayout->addWidget(optGray_[i]);
-    connect(optGray_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) OptGray_Click(i);
+    colourButtons_[i] = Indexed<QRadioButton>("OptGray", i, captions[i], colour);
+    colourLayout->addWidget(colourButtons_[i]);
+    connect(colourButtons_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) ColourModeChosen(i);
     });
   }
 
   auto* mcu = new QGroupBox(QStringLiteral("颜色分量采样"), this);
   mcu->setObjectName(QStringLiteral("FrmMCU"));
-  chkHy2_ = new QCheckBox(QStringLiteral("2:1 水平(&H)"), mcu);
-  chkHy2_->setObjectName(QStringLiteral("ChkHy2"));
-  chkVy2_ = new QCheckBox(QStringLiteral("2:1 垂直(&V)"), mcu);
-  chkVy2_->setObjectName(QStringLiteral("ChkVy2"));
-  lblMcu_ = new QLabel(mcu);
-  lblMcu_->setObjectName(QStringLiteral("LblMCU"));
+  halveWidthBox_ = new QCheckBox(QStringLiteral("2:1 水平(&H)"), mcu);
+  halveWidthBox_->setObjectName(QStringLiteral("ChkHy2"));
+  halveHeightBox_ = new QCheckBox(QStringLiteral("2:1 垂直(&V)"), mcu);
+  halveHeightBox_->setObjectName(QStringLiteral("ChkVy2"));
+  samplingLabel_ = new QLabel(mcu);
+  samplingLabel_->setObjectName(QStringLiteral("LblMCU"));
   auto* mcuLayout = new QVBoxLayout(mcu);
-  mcuLayout->addWidget(chkHy2_);
-  mcuLayout->addWidget(chkVy2_);
-  mcuLayout->addWidget(lblMcu_);
+  mcuLayout->addWidget(halveWidthBox_);
+  mcuLayout->addWidget(halveHeightBox_);
+  mcuLayout->addWidget(samplingLabel_);
 
   auto* reset = new QPushButton(QStringLiteral("恢复(&R)"), this);
   reset->setObjectName(QStringLiteral("CmdReset"));
@@ -86,59 +86,58 @@ JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
 
   // The text box and the scroll bar follow each other: a number typed moves the bar; the bar
   // rewrites the text when it stands for another number.
-  connect(hsolQuality_, &QScrollBar::valueChanged, this, [this](int value) {
-    if (QualityFromText(txtQuality_->text()).value_or(-1) != value)
-      txtQuality_->setText(QString::number(value));
+  connect(qualityBar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (QualityFromText(qualityBox_->text()).value_or(-1) != value)
+      qualityBox_->setText(QString::number(value));
   });
-  connect(txtQuality_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (const std::optional<int> q = QualityFromText(text)) hsolQuality_->setValue(*q);
+  connect(qualityBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (const std::optional<int> q = QualityFromText(text)) qualityBar_->setValue(*q);
   });
-  connect(chkHy2_, &QCheckBox::toggled, this, &JpegOptionsDialog::UpdateSamplingLabel);
-  connect(chkVy2_, &QCheckBox::toggled, this, &JpegOptionsDialog::UpdateSamplingLabel);
-  connect(reset, &QPushButton::clicked, this, &JpegOptionsDialog::CmdReset_Click);
-  connect(ok, &QPushButton::clicked, this, &JpegOptionsDialog::CmdOK_Click);
-  connect(cancel, &QPushButton::clicked, this, &JpegOptionsDialog::CmdCancel_Click);
+  connect(halveWidthBox_, &QCheckBox::toggled, this, &JpegOptionsDialog::UpdateSamplingLabel);
+  connect(halveHeightBox_, &QCheckBox::toggled, this, &JpegOptionsDialog::UpdateSamplingLabel);
+  connect(reset, &QPushButton::clicked, this, &JpegOptionsDialog::Reset);
+  connect(ok, &QPushButton::clicked, this, &JpegOptionsDialog::Store);
+  connect(cancel, &QPushButton::clicked, this, &JpegOptionsDialog::Cancel);
 
-  // Form_Load
   ApplySkin(this);
   working_ = readFlags();
-  CmdReset_Click();
+  Reset();
 }
 
-void JpegOptionsDialog::CmdReset_Click() {
+void JpegOptionsDialog::Reset() {
   const JpegOptions o = JpegOptions::FromFlags(working_);
-  hsolQuality_->setValue(o.quality);
-  txtQuality_->setText(QString::number(hsolQuality_->value()));
-  chkHy2_->setChecked(o.horizontal2);
-  chkVy2_->setChecked(o.vertical2);
-  optGray_[o.greyscale ? 1 : 0]->setChecked(true);
-  OptGray_Click(o.greyscale ? 1 : 0);
-  chkAutoDht_->setChecked(o.optimiseHuffman);
+  qualityBar_->setValue(o.quality);
+  qualityBox_->setText(QString::number(qualityBar_->value()));
+  halveWidthBox_->setChecked(o.horizontal2);
+  halveHeightBox_->setChecked(o.vertical2);
+  colourButtons_[o.greyscale ? 1 : 0]->setChecked(true);
+  ColourModeChosen(o.greyscale ? 1 : 0);
+  optimiseHuffmanBox_->setChecked(o.optimiseHuffman);
   UpdateSamplingLabel();
 }
 
-void JpegOptionsDialog::OptGray_Click(int index) {
+void JpegOptionsDialog::ColourModeChosen(int index) {
   // Greyscale has no chroma to sample: the boxes are disabled but keep their ticks.
-  chkHy2_->setEnabled(index == 0);
-  chkVy2_->setEnabled(index == 0);
+  halveWidthBox_->setEnabled(index == 0);
+  halveHeightBox_->setEnabled(index == 0);
 }
 
 void JpegOptionsDialog::UpdateSamplingLabel() {
-  lblMcu_->setText(SamplingName(chkHy2_->isChecked(), chkVy2_->isChecked()));
+  samplingLabel_->setText(SamplingName(halveWidthBox_->isChecked(), halveHeightBox_->isChecked()));
 }
 
-void JpegOptionsDialog::CmdOK_Click() {
+void JpegOptionsDialog::Store() {
   JpegOptions o;
-  o.quality = hsolQuality_->value();
-  o.horizontal2 = chkHy2_->isChecked();
-  o.vertical2 = chkVy2_->isChecked();
-  o.greyscale = optGray_[1]->isChecked();
-  o.optimiseHuffman = chkAutoDht_->isChecked();
+  o.quality = qualityBar_->value();
+  o.horizontal2 = halveWidthBox_->isChecked();
+  o.vertical2 = halveHeightBox_->isChecked();
+  o.greyscale = colourButtons_[1]->isChecked();
+  o.optimiseHuffman = optimiseHuffmanBox_->isChecked();
   writeFlags_(o.ToFlags());
   close();
 }
 
-void JpegOptionsDialog::CmdCancel_Click() {
+void JpegOptionsDialog::Cancel() {
   close();
 }
 

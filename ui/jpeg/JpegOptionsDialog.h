@@ -22,23 +22,26 @@ class JpegOptionsDialog : public QDialog {
   JpegOptionsDialog(std::function<int32_t()> readFlags, std::function<void(int32_t)> writeFlags,
                     QWidget* parent = nullptr);
 
-  void CmdReset_Click();
-  void CmdOK_Click();
-  void CmdCancel_Click();
+  // Shows the word the window was opened with again.
+  void Reset();
+  // Writes the word the controls make back, and closes.
+  void Store();
+  void Cancel();
 
  private:
   void UpdateSamplingLabel();
-  void OptGray_Click(int index);
+  // 0 colour, 1 greyscale.
+  void ColourModeChosen(int index);
 
   std::function<void(int32_t)> writeFlags_;
   int32_t working_;  // the word the window was opened with
-  QLineEdit* txtQuality_;
-  QScrollBar* hsolQuality_;
-  QCheckBox* chkAutoDht_;
-  QRadioButton* optGray_[2];
-  QCheckBox* chkHy2_;
-  QCheckBox* chkVy2_;
-  QLabel* lblMcu_;
+  QLineEdit* qualityBox_;
+  QScrollBar* qualityBar_;
+  QCheckBox* optimiseHuffmanBox_;
+  QRadioButton* colourButtons_[2];
+  QCheckBox* halveWidthBox_;
+  QCheckBox* halveHeightBox_;
+  QLabel* samplingLabel_;
 };
 
 }  // namespace ostrelay

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +27,8 @@
 #include "jpeg/JpegTables.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "ui/FolderTree.h"
+#include "ui/ListTexts.h"
 #include "ui/Named.h"
 #include "ui/Skin.h"
 #include "ui/shell/QtTray.h"
@@ -76,7 +77,7 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
       run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
            services.clock) {
   InitResources();
-  // Form_Initialize: the options word and the encoder's tables.
+  // The options word and the encoder's tables.
   jpegFlags_ = JpegFlag::kDefault;
   InitBitTables();
   InitJpegTables();
@@ -98,21 +99,19 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
   middleRow->addWidget(BuildLogoArea());
   right->addLayout(middleRow);
   auto* buttons = new QHBoxLayout;
-  auto* command3 = command3_ =
-      Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
-  auto* command2 = command2_ =
-      Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
-  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
+  batchButton_ = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
+  singleButton_ = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
+  auto* closeButton = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
   buttons->addStretch();
-  buttons->addWidget(command3);
-  buttons->addWidget(command2);
-  buttons->addWidget(command1);
+  buttons->addWidget(batchButton_);
+  buttons->addWidget(singleButton_);
+  buttons->addWidget(closeButton);
   right->addLayout(buttons);
   columns->addLayout(right);
   setCentralWidget(central);
-  connect(command3, &QPushButton::clicked, this, &MainWindow::Command3_Click);
-  connect(command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
-  connect(command1, &QPushButton::clicked, this, &MainWindow::EndProgram);
+  connect(batchButton_, &QPushButton::clicked, this, &MainWindow::RunBatch);
+  connect(singleButton_, &QPushButton::clicked, this, &MainWindow::RunSingle);
+  connect(closeButton, &QPushButton::clicked, this, &MainWindow::EndProgram);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   status_ = new QLabel(statusBar());
@@ -128,7 +127,7 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
   ShowRunning(false);
 
   BuildMenus();
-  Form_Load();
+  Load();
 }
 
 MainWindow::~MainWindow() {
@@ -145,32 +144,27 @@ MainWindow::~MainWindow() {
 
 QWidget* MainWindow::BuildFileArea() {
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
-  eTree_ = new QTreeView(splitter);
-  eTree_->setObjectName(QStringLiteral("ETree"));
-  eTree_->setModel(folders_);
-  for (int column = 1; column < folders_->columnCount(); ++column) eTree_->hideColumn(column);
-  eTree_->header()->hide();
-  eTree_->setMinimumWidth(220);
-  connect(eTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  folderTree_ = NewFolderTree("ETree", splitter);
+  folders_ = FolderModel(*folderTree_);
+  folderTree_->setMinimumWidth(220);
+  connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { SetFilePath(folders_->filePath(current)); });
 
-  file1_ = new QListWidget(splitter);
-  file1_->setObjectName(QStringLiteral("File1"));
-  file1_->setUniformItemSizes(true);  // thousands of pictures scroll smoothly
-  file1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  upMenu_ = new QMenu(QStringLiteral("Popupmenu"), this);
-  upMenu_->setObjectName(QStringLiteral("UpMenu"));
+  fileList_ = new QListWidget(splitter);
+  fileList_->setObjectName(QStringLiteral("File1"));
+  fileList_->setUniformItemSizes(true);  // thousands of pictures scroll smoothly
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  fileTypeMenu_ = new QMenu(QStringLiteral("Popupmenu"), this);
+  fileTypeMenu_->setObjectName(QStringLiteral("UpMenu"));
   for (int i = 0; i < FileTypes().size(); ++i) {
-    QAction* a = upMenu_->addAction(FileTypes()[i].caption);
+    QAction* a = fileTypeMenu_->addAction(FileTypes()[i].caption);
     a->setObjectName(QStringLiteral("Show_JPEG"));
     a->setProperty("Index", i);
-    connect(a, &QAction::triggered, this, [this, i] { Show_JPEG_Click(i); });
+    connect(a, &QAction::triggered, this, [this, i] { ShowFileType(i); });
   }
-  connect(file1_, &QListWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { upMenu_->popup(file1_->viewport()->mapToGlobal(at)); });
+  connect(fileList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    fileTypeMenu_->popup(fileList_->viewport()->mapToGlobal(at));
+  });
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
   return splitter;
@@ -188,14 +182,14 @@ QWidget* MainWindow::BuildMarkOptions() {
     QString window;
   };
   const Row rows[] = {
-      {"BarChk", &barChk_, "Command8", QStringLiteral("广告条设置(&C)"), QStringLiteral("FrmBars")},
-      {"TLChk", &tlChk_, "Command5", QStringLiteral("文字LOGO设置(T)"),
+      {"BarChk", &barBox_, "Command8", QStringLiteral("广告条设置(&C)"), QStringLiteral("FrmBars")},
+      {"TLChk", &textLogoBox_, "Command5", QStringLiteral("文字LOGO设置(T)"),
        QStringLiteral("FrmTxtLogo")},
-      {"ILChk", &ilChk_, "Command4", QStringLiteral("图片LOGO设置(&P)"),
+      {"ILChk", &imageLogoBox_, "Command4", QStringLiteral("图片LOGO设置(&P)"),
        QStringLiteral("FrmImgLogo")},
-      {"IWMChk", &iwmChk_, "Command6", QStringLiteral("图片水印设置(&W)"),
+      {"IWMChk", &imageWatermarkBox_, "Command6", QStringLiteral("图片水印设置(&W)"),
        QStringLiteral("FrmImgWM")},
-      {"TWMChk", &twmChk_, "Command7", QStringLiteral("文字水印设置(&M)"),
+      {"TWMChk", &textWatermarkBox_, "Command7", QStringLiteral("文字水印设置(&M)"),
        QStringLiteral("FrmTxtWM")},
   };
   int r = 0;
@@ -221,22 +215,22 @@ QWidget* MainWindow::BuildOutputOptions() {
   const QString placeCaptions[2] = {QStringLiteral("覆盖原文件(&F)"),
                                     QStringLiteral("temp目录下(&T)")};
   for (int i = 0; i < 2; ++i) {
-    option3_[i] = Indexed<QRadioButton>("Option3", i, placeCaptions[i], place);
-    placeLayout->addWidget(option3_[i]);
-    connect(option3_[i], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
+    placeButtons_[i] = Indexed<QRadioButton>("Option3", i, placeCaptions[i], place);
+    placeLayout->addWidget(placeButtons_[i]);
+    connect(placeButtons_[i], &QRadioButton::clicked, this, [this, i] { SetOutputPlace(i); });
   }
-  option3_[1]->setChecked(true);
+  placeButtons_[1]->setChecked(true);
 
   auto* format = new QGroupBox(QStringLiteral("输出格式"), frame);
   format->setObjectName(QStringLiteral("Frame5"));
   auto* formatLayout = new QVBoxLayout(format);
-  option1_ = new QRadioButton(QStringLiteral("JPEG格式"), format);
-  option1_->setObjectName(QStringLiteral("Option1"));
-  option2_ = new QRadioButton(QStringLiteral("BMP格式"), format);
-  option2_->setObjectName(QStringLiteral("Option2"));
-  option1_->setChecked(true);
-  formatLayout->addWidget(option1_);
-  formatLayout->addWidget(option2_);
+  jpegButton_ = new QRadioButton(QStringLiteral("JPEG格式"), format);
+  jpegButton_->setObjectName(QStringLiteral("Option1"));
+  bmpButton_ = new QRadioButton(QStringLiteral("BMP格式"), format);
+  bmpButton_->setObjectName(QStringLiteral("Option2"));
+  jpegButton_->setChecked(true);
+  formatLayout->addWidget(jpegButton_);
+  formatLayout->addWidget(bmpButton_);
 
   layout->addWidget(place);
   layout->addWidget(format);
@@ -247,44 +241,44 @@ QWidget* MainWindow::BuildLabelPanel() {
   auto* frame = new QGroupBox(QStringLiteral("标签选项"), this);
   frame->setObjectName(QStringLiteral("Frame2"));
   auto* grid = new QGridLayout(frame);
-  list1_ = new QListWidget(frame);
-  list1_->setObjectName(QStringLiteral("List1"));
-  txt1_ = new QLineEdit(frame);
-  txt1_->setObjectName(QStringLiteral("Txt1"));
-  txt2_ = new QLineEdit(frame);
-  txt2_->setObjectName(QStringLiteral("Txt2"));
+  labelList_ = new QListWidget(frame);
+  labelList_->setObjectName(QStringLiteral("List1"));
+  labelNameBox_ = new QLineEdit(frame);
+  labelNameBox_->setObjectName(QStringLiteral("Txt1"));
+  labelValueBox_ = new QLineEdit(frame);
+  labelValueBox_->setObjectName(QStringLiteral("Txt2"));
   auto* add = SmallButton("CmdLAdd", QStringLiteral("+"), QStringLiteral("添加标签"), frame);
   auto* del = SmallButton("CmdLDel", QStringLiteral("-"), QStringLiteral("删除标签"), frame);
   auto* next = SmallButton("CmdLNext", QStringLiteral("↓"), QStringLiteral("下一个"), frame);
   auto* pre = SmallButton("CmdLPre", QStringLiteral("↑"), QStringLiteral("上一个"), frame);
-  labelChk_ = Named<QCheckBox>("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
-  exifChk_ = Named<QCheckBox>("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
-  labelChk_->setChecked(true);
-  exifChk_->setChecked(true);
-  auto* command10 = Named<QPushButton>("Command10", QStringLiteral("EXIF标签说明"), frame);
+  customLabelsBox_ = Named<QCheckBox>("LabelChk", QStringLiteral("使用自定义标签(&L)"), frame);
+  exifLabelsBox_ = Named<QCheckBox>("EXIFChk", QStringLiteral("使用EXIF标签(&E)"), frame);
+  customLabelsBox_->setChecked(true);
+  exifLabelsBox_->setChecked(true);
+  auto* exifHelp = Named<QPushButton>("Command10", QStringLiteral("EXIF标签说明"), frame);
 
-  grid->addWidget(list1_, 0, 0, 4, 1);
+  grid->addWidget(labelList_, 0, 0, 4, 1);
   grid->addWidget(new QLabel(QStringLiteral("标签"), frame), 0, 1);
-  grid->addWidget(txt1_, 0, 2, 1, 4);
+  grid->addWidget(labelNameBox_, 0, 2, 1, 4);
   grid->addWidget(new QLabel(QStringLiteral("内容"), frame), 1, 1);
-  grid->addWidget(txt2_, 1, 2, 1, 4);
+  grid->addWidget(labelValueBox_, 1, 2, 1, 4);
   grid->addWidget(add, 2, 2);
   grid->addWidget(del, 2, 3);
   grid->addWidget(next, 2, 4);
   grid->addWidget(pre, 2, 5);
-  grid->addWidget(command10, 3, 2, 1, 4);
-  grid->addWidget(labelChk_, 4, 0, 1, 6);
-  grid->addWidget(exifChk_, 5, 0, 1, 6);
+  grid->addWidget(exifHelp, 3, 2, 1, 4);
+  grid->addWidget(customLabelsBox_, 4, 0, 1, 6);
+  grid->addWidget(exifLabelsBox_, 5, 0, 1, 6);
 
-  connect(list1_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { labels_.SelectLabel(list1_->row(item)); });
-  connect(txt1_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTag);
-  connect(txt2_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetValue);
+  connect(labelList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { labels_.SelectLabel(labelList_->row(item)); });
+  connect(labelNameBox_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetTag);
+  connect(labelValueBox_, &QLineEdit::textEdited, &labels_, &LabelPanel::SetValue);
   connect(add, &QToolButton::clicked, &labels_, &LabelPanel::AddLabel);
   connect(del, &QToolButton::clicked, &labels_, &LabelPanel::DeleteLabel);
   connect(next, &QToolButton::clicked, &labels_, &LabelPanel::NextLabel);
   connect(pre, &QToolButton::clicked, &labels_, &LabelPanel::PreviousLabel);
-  connect(command10, &QPushButton::clicked, &labels_, &LabelPanel::ShowExifLabelHelp);
+  connect(exifHelp, &QPushButton::clicked, &labels_, &LabelPanel::ShowExifLabelHelp);
   connect(&labels_, &LabelPanel::Changed, this, &MainWindow::ShowLabelPanel);
   return frame;
 }
@@ -293,13 +287,13 @@ QWidget* MainWindow::BuildLogoArea() {
   auto* frame = new QGroupBox(QStringLiteral("图片LOGO"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   auto* layout = new QVBoxLayout(frame);
-  auto* picbox1 = new QFrame(frame);
-  picbox1->setObjectName(QStringLiteral("Picbox1"));
-  picbox1->setFixedSize(kLogoAreaWidth, kLogoAreaHeight);
-  picLogo_ = new QLabel(picbox1);
-  picLogo_->setObjectName(QStringLiteral("PicLogo"));
-  picLogo_->move(0, 0);
-  layout->addWidget(picbox1);
+  auto* logoArea = new QFrame(frame);
+  logoArea->setObjectName(QStringLiteral("Picbox1"));
+  logoArea->setFixedSize(kLogoAreaWidth, kLogoAreaHeight);
+  markHolderView_ = new QLabel(logoArea);
+  markHolderView_->setObjectName(QStringLiteral("PicLogo"));
+  markHolderView_->move(0, 0);
+  layout->addWidget(logoArea);
   return frame;
 }
 
@@ -381,7 +375,7 @@ void MainWindow::BuildMenus() {
                            QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("FrmAbout")}});
 }
 
-void MainWindow::Form_Load() {
+void MainWindow::Load() {
   currentFileType_ = FileTypes()[0].key;
   filePattern_ = FileTypes()[0].pattern;
   CreateFolder(WorkFolder());
@@ -390,11 +384,11 @@ void MainWindow::Form_Load() {
   outputPlace_ = 1;
   ShowMarkHolder();
   const MarkSigns& signs = services_.settings.signs;
-  barChk_->setChecked(signs.bar == 1);
-  ilChk_->setChecked(signs.imageLogo == 1);
-  tlChk_->setChecked(signs.textLogo == 1);
-  twmChk_->setChecked(signs.textWatermark == 1);
-  iwmChk_->setChecked(signs.imageWatermark == 1);
+  barBox_->setChecked(signs.bar == 1);
+  imageLogoBox_->setChecked(signs.imageLogo == 1);
+  textLogoBox_->setChecked(signs.textLogo == 1);
+  textWatermarkBox_->setChecked(signs.textWatermark == 1);
+  imageWatermarkBox_->setChecked(signs.imageWatermark == 1);
   CreateFolder(LabelFolder());
   labels_.RefreshLabelList();
   SelectFolder(StartFolder());
@@ -403,17 +397,17 @@ void MainWindow::Form_Load() {
 QCheckBox* MainWindow::MarkBox(MarkKind mark) const {
   switch (mark) {
     case MarkKind::Bar:
-      return barChk_;
+      return barBox_;
     case MarkKind::TextLogo:
-      return tlChk_;
+      return textLogoBox_;
     case MarkKind::ImageLogo:
-      return ilChk_;
+      return imageLogoBox_;
     case MarkKind::ImageWatermark:
-      return iwmChk_;
+      return imageWatermarkBox_;
     case MarkKind::TextWatermark:
-      return twmChk_;
+      return textWatermarkBox_;
   }
-  return barChk_;
+  return barBox_;
 }
 
 void MainWindow::SetMarkTicked(MarkKind mark, bool ticked) {
@@ -427,8 +421,8 @@ bool MainWindow::IsMarkTicked(MarkKind mark) const {
 void MainWindow::SelectFolder(const QString& path) {
   const QModelIndex index = folders_->index(path);
   if (index.isValid()) {
-    eTree_->setCurrentIndex(index);
-    eTree_->scrollTo(index);
+    folderTree_->setCurrentIndex(index);
+    folderTree_->scrollTo(index);
   }
   SetFilePath(path);
 }
@@ -443,43 +437,40 @@ void MainWindow::SetFilePath(const QString& path) {
 
 void MainWindow::RefreshFileList() {
   const QStringList names = ListFiles(filePath_, filePattern_);
-  file1_->setUpdatesEnabled(false);
-  file1_->clear();
-  file1_->addItems(names);
-  file1_->setUpdatesEnabled(true);
+  fileList_->setUpdatesEnabled(false);
+  fileList_->clear();
+  fileList_->addItems(names);
+  fileList_->setUpdatesEnabled(true);
 }
 
 QStringList MainWindow::FileNames() const {
-  QStringList names;
-  names.reserve(file1_->count());
-  for (int i = 0; i < file1_->count(); ++i) names << file1_->item(i)->text();
-  return names;
+  return ListTexts(*fileList_);
 }
 
-void MainWindow::Show_JPEG_Click(int index) {
+void MainWindow::ShowFileType(int index) {
   if (index < 0 || index >= FileTypes().size()) return;
   filePattern_ = FileTypes()[index].pattern;
   currentFileType_ = FileTypes()[index].key;
   RefreshFileList();
 }
 
-void MainWindow::Option3_Click(int index) {
+void MainWindow::SetOutputPlace(int index) {
   outputPlace_ = static_cast<int16_t>(index);
 }
 
 RunInputs MainWindow::CurrentRunInputs() const {
   RunInputs in;
-  in.checks = {barChk_->isChecked(), tlChk_->isChecked(), ilChk_->isChecked(), iwmChk_->isChecked(),
-               twmChk_->isChecked()};
+  in.checks = {barBox_->isChecked(), textLogoBox_->isChecked(), imageLogoBox_->isChecked(),
+               imageWatermarkBox_->isChecked(), textWatermarkBox_->isChecked()};
   in.pictures = {filePath_, FileNames()};
-  in.output.format = option2_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
+  in.output.format = bmpButton_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
   in.output.place = outputPlace_;
   in.output.jpegFlags = jpegFlags_;
-  in.labels = {labelChk_->isChecked(), exifChk_->isChecked()};
+  in.labels = {customLabelsBox_->isChecked(), exifLabelsBox_->isChecked()};
   return in;
 }
 
-void MainWindow::Command3_Click() {
+void MainWindow::RunBatch() {
   if (IsRunning()) return;
   RunInputs in = CurrentRunInputs();
   if (!MarksCanBeDrawn(in.checks)) return;
@@ -526,8 +517,8 @@ void MainWindow::FinishBatch() {
 }
 
 void MainWindow::ShowRunning(bool running) {
-  command3_->setEnabled(!running);
-  command2_->setEnabled(!running);
+  batchButton_->setEnabled(!running);
+  singleButton_->setEnabled(!running);
   progress_->setVisible(running);
   progress_->setRange(0, 0);  // busy until the first picture is done
   stop_->setVisible(running);
@@ -539,7 +530,7 @@ void MainWindow::WaitForWorker() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void MainWindow::Command2_Click() {
+void MainWindow::RunSingle() {
   if (IsRunning()) return;
   const RunInputs in = CurrentRunInputs();
   if (!MarksCanBeDrawn(in.checks)) return;
@@ -577,22 +568,20 @@ void MainWindow::ShowMainWindow() {
 
 void MainWindow::ShowLabelPanel() {
   const QStringList& entries = labels_.Entries();
-  QStringList shown;
-  for (int i = 0; i < list1_->count(); ++i) shown << list1_->item(i)->text();
-  if (shown != entries) {
-    list1_->clear();
-    list1_->addItems(entries);
+  if (ListTexts(*labelList_) != entries) {
+    labelList_->clear();
+    labelList_->addItems(entries);
   }
-  const QSignalBlocker block(list1_);
-  list1_->setCurrentRow(labels_.SelectedIndex());
-  if (txt1_->text() != labels_.Tag()) txt1_->setText(labels_.Tag());
-  if (txt2_->text() != labels_.Value()) txt2_->setText(labels_.Value());
+  const QSignalBlocker block(labelList_);
+  labelList_->setCurrentRow(labels_.SelectedIndex());
+  if (labelNameBox_->text() != labels_.Tag()) labelNameBox_->setText(labels_.Tag());
+  if (labelValueBox_->text() != labels_.Value()) labelValueBox_->setText(labels_.Value());
 }
 
 void MainWindow::ShowMarkHolder() {
   const QImage& picture = run_.Context().markHolder.Image();
-  picLogo_->setPixmap(QPixmap::fromImage(picture));
-  picLogo_->resize(picture.size());
+  markHolderView_->setPixmap(QPixmap::fromImage(picture));
+  markHolderView_->resize(picture.size());
 }
 
 void MainWindow::OpensWindow(QObject* control, const QString& name) {

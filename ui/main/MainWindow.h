@@ -72,12 +72,16 @@ class MainWindow : public QMainWindow, private RunView {
   // The picture the logo area shows outside runs.
   static QImage DefaultLogo();
 
-  // Handlers, named after their controls.
-  void Show_JPEG_Click(int index);
-  void Command3_Click();  // "批量添加标记(&B)": starts the batch on a worker thread
-  void Command2_Click();  // "单独添加标记(&A)"
-  void Option3_Click(int index);
-  void StopRun();  // "停止"
+  // Lists the files of one of the file types (FileTypes()) from now on.
+  void ShowFileType(int index);
+  // Marks every listed picture on a worker thread; the window answers meanwhile.
+  void RunBatch();
+  // Marks one picture, chosen in a file dialog.
+  void RunSingle();
+  // 0 writes over the sources, 1 into their "temp" folder.
+  void SetOutputPlace(int index);
+  // Ends the batch after the pictures in progress.
+  void StopRun();
 
   // A batch is being marked; the window stays alive meanwhile.
   bool IsRunning() const { return worker_ != nullptr; }
@@ -96,7 +100,8 @@ class MainWindow : public QMainWindow, private RunView {
   void HideMainWindow() override;
   void ShowMainWindow() override;
 
-  void Form_Load();
+  // What the window shows when it opens.
+  void Load();
   QCheckBox* MarkBox(MarkKind mark) const;
   void BuildMenus();
   QWidget* BuildFileArea();
@@ -136,30 +141,30 @@ class MainWindow : public QMainWindow, private RunView {
   ChildWindows children_;
   std::multimap<QString, QPointer<QObject>> windowControls_;
 
-  QTreeView* eTree_ = nullptr;
+  QTreeView* folderTree_ = nullptr;
   QFileSystemModel* folders_ = nullptr;
-  QListWidget* file1_ = nullptr;
-  QMenu* upMenu_ = nullptr;
+  QListWidget* fileList_ = nullptr;
+  QMenu* fileTypeMenu_ = nullptr;
   QMenu* fileMenu_ = nullptr;
-  QCheckBox* barChk_ = nullptr;
-  QCheckBox* tlChk_ = nullptr;
-  QCheckBox* ilChk_ = nullptr;
-  QCheckBox* iwmChk_ = nullptr;
-  QCheckBox* twmChk_ = nullptr;
-  QRadioButton* option3_[2] = {nullptr, nullptr};
-  QRadioButton* option1_ = nullptr;
-  QRadioButton* option2_ = nullptr;
-  QListWidget* list1_ = nullptr;
-  QLineEdit* txt1_ = nullptr;
-  QLineEdit* txt2_ = nullptr;
-  QCheckBox* labelChk_ = nullptr;
-  QCheckBox* exifChk_ = nullptr;
-  QLabel* picLogo_ = nullptr;
+  QCheckBox* barBox_ = nullptr;
+  QCheckBox* textLogoBox_ = nullptr;
+  QCheckBox* imageLogoBox_ = nullptr;
+  QCheckBox* imageWatermarkBox_ = nullptr;
+  QCheckBox* textWatermarkBox_ = nullptr;
+  QRadioButton* placeButtons_[2] = {nullptr, nullptr};
+  QRadioButton* jpegButton_ = nullptr;
+  QRadioButton* bmpButton_ = nullptr;
+  QListWidget* labelList_ = nullptr;
+  QLineEdit* labelNameBox_ = nullptr;
+  QLineEdit* labelValueBox_ = nullptr;
+  QCheckBox* customLabelsBox_ = nullptr;
+  QCheckBox* exifLabelsBox_ = nullptr;
+  QLabel* markHolderView_ = nullptr;
   QLabel* status_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* stop_ = nullptr;
-  QPushButton* command3_ = nullptr;
-  QPushButton* command2_ = nullptr;
+  QPushButton* batchButton_ = nullptr;
+  QPushButton* singleButton_ = nullptr;
   int16_t outputPlace_ = 1;
 };
 

@@ -25,43 +25,43 @@ AboutWindow::AboutWindow(RunLog& runLog, Dialogs& dialogs, const Clock& clock, Q
   setWindowTitle(QStringLiteral("关于") + ApplicationTitle());
   auto* layout = new QVBoxLayout(this);
 
-  auto* frame1 = new QGroupBox(this);
-  frame1->setObjectName(QStringLiteral("Frame1"));
-  auto* f1 = new QGridLayout(frame1);
-  f1->addWidget(Named<QLabel>("Label1", QString(), frame1), 0, 0);
-  f1->addWidget(Named<QLabel>("Label2", QString(), frame1), 1, 0);
-  f1->addWidget(Named<QLabel>("Label3", QString(), frame1), 2, 0);
-  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("确定(&O)"), frame1);
-  f1->addWidget(command1, 0, 1, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+  auto* aboutFrame = new QGroupBox(this);
+  aboutFrame->setObjectName(QStringLiteral("Frame1"));
+  auto* aboutLayout = new QGridLayout(aboutFrame);
+  aboutLayout->addWidget(Named<QLabel>("Label1", QString(), aboutFrame), 0, 0);
+  aboutLayout->addWidget(Named<QLabel>("Label2", QString(), aboutFrame), 1, 0);
+  aboutLayout->addWidget(Named<QLabel>("Label3", QString(), aboutFrame), 2, 0);
+  auto* okButton = Named<QPushButton>("Command1", QStringLiteral("确定(&O)"), aboutFrame);
+  aboutLayout->addWidget(okButton, 0, 1, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
 
-  auto* frame2 = new QGroupBox(QStringLiteral("完成"), this);
-  frame2->setObjectName(QStringLiteral("Frame2"));
-  auto* f2 = new QVBoxLayout(frame2);
-  text1_ = new QPlainTextEdit(frame2);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setMinimumSize(420, 200);
+  auto* logFrame = new QGroupBox(QStringLiteral("完成"), this);
+  logFrame->setObjectName(QStringLiteral("Frame2"));
+  auto* logLayout = new QVBoxLayout(logFrame);
+  logBox_ = new QPlainTextEdit(logFrame);
+  logBox_->setObjectName(QStringLiteral("Text1"));
+  logBox_->setMinimumSize(420, 200);
   auto* buttons = new QHBoxLayout;
-  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("保存(&A)"), frame2);
-  auto* command4 = Named<QPushButton>("Command4", QStringLiteral("清空(&C)"), frame2);
-  auto* command3 = Named<QPushButton>("Command3", QStringLiteral("退出(&X)"), frame2);
+  auto* saveButton = Named<QPushButton>("Command2", QStringLiteral("保存(&A)"), logFrame);
+  auto* clearButton = Named<QPushButton>("Command4", QStringLiteral("清空(&C)"), logFrame);
+  auto* exitButton = Named<QPushButton>("Command3", QStringLiteral("退出(&X)"), logFrame);
   buttons->addStretch();
-  buttons->addWidget(command2);
-  buttons->addWidget(command4);
-  buttons->addWidget(command3);
-  f2->addWidget(text1_);
-  f2->addLayout(buttons);
+  buttons->addWidget(saveButton);
+  buttons->addWidget(clearButton);
+  buttons->addWidget(exitButton);
+  logLayout->addWidget(logBox_);
+  logLayout->addLayout(buttons);
 
-  layout->addWidget(frame1);
-  layout->addWidget(frame2);
+  layout->addWidget(aboutFrame);
+  layout->addWidget(logFrame);
 
-  connect(command1, &QPushButton::clicked, this, &QWidget::close);
-  connect(command3, &QPushButton::clicked, this, &QWidget::close);
-  connect(command2, &QPushButton::clicked, this, &AboutWindow::Command2_Click);
-  connect(command4, &QPushButton::clicked, this, &AboutWindow::Command4_Click);
-  Form_Load();
+  connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(saveButton, &QPushButton::clicked, this, &AboutWindow::SaveLog);
+  connect(clearButton, &QPushButton::clicked, this, &AboutWindow::ClearLog);
+  Load();
 }
 
-void AboutWindow::Form_Load() {
+void AboutWindow::Load() {
   ApplySkin(this);
   findChild<QLabel*>(QStringLiteral("Label1"))
       ->setText(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
@@ -69,21 +69,21 @@ void AboutWindow::Form_Load() {
       ->setText(VersionLine(QStringLiteral(OSTRELAY_VERSION)));
   findChild<QLabel*>(QStringLiteral("Label3"))->setText(AboutText::Copyright());
   // The box holds lines apart with LF; the log and its file end them in CR LF.
-  text1_->setPlainText(
+  logBox_->setPlainText(
       QString(runLog_.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void AboutWindow::Command2_Click() {
+void AboutWindow::SaveLog() {
   const QString path = RunLogFilePath(clock_.Now().date());
   // A log that cannot be written ends the handler here: no message, the window stays.
-  const QString text = text1_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  const QString text = logBox_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   if (!SaveRunLogFile(path, text)) return;
   dialogs_.Message(AboutText::Saved(path), AboutText::SavedTitle());
   close();
 }
 
-void AboutWindow::Command4_Click() {
-  text1_->clear();
+void AboutWindow::ClearLog() {
+  logBox_->clear();
   runLog_.Clear();
 }
 

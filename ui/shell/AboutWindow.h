@@ -18,17 +18,18 @@ class AboutWindow : public QWidget {
  public:
   AboutWindow(RunLog& runLog, Dialogs& dialogs, const Clock& clock, QWidget* parent = nullptr);
 
-  // Handlers, named after their controls.
-  void Command2_Click();  // "保存(&A)"
-  void Command4_Click();  // "清空(&C)"
+  // Saves the log box to the day's log file in the program folder, and closes.
+  void SaveLog();
+  // Empties the log box and the run log.
+  void ClearLog();
 
  private:
-  void Form_Load();
+  void Load();
 
   RunLog& runLog_;
   Dialogs& dialogs_;
   const Clock& clock_;
-  QPlainTextEdit* text1_ = nullptr;
+  QPlainTextEdit* logBox_ = nullptr;
 };
 
 }  // namespace ostrelay

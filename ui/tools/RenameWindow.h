@@ -2,12 +2,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+#include "ui/tools/FolderFiles.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QStatusBar;
 
@@ -27,35 +28,34 @@ class RenameWindow : public QWidget {
   RenameWindow(const QString& fileType, const QString& folder, Dialogs& dialogs, RunLog& runLog,
                const Clock& clock, std::function<void()> filesRenamed, QWidget* parent);
 
-  const QString& Folder() const { return folder_; }
+  const QString& Folder() const { return folders_->Folder(); }
 
-  // Handlers, named after their controls.
-  void Image1_Click();
-  void Check1_Click();
-  void Combo1_Click();
-  void Command1_Click();  // "批量更名"
+  // Asks for another folder and lists its files.
+  void ChooseFolder();
+  // The prefix box takes the file type's prefix when the box is ticked, and empties otherwise.
+  void ToggleTypePrefix();
+  // Lists the folder the folder box names.
+  void ShowChosenFolder();
+  // Renames every listed file, then tells how many were renamed.
+  void RenameAll();
 
  private:
-  void Form_Load(const QString& folder);
-  void ShowFolder(const QString& folder);
+  void Load(const QString& folder);
 
   Dialogs& dialogs_;
   RunLog& runLog_;
   const Clock& clock_;
   std::function<void()> filesRenamed_;
-  QString folder_;
   QString fileType_;  // the main window's file type when the window opened
-  QString pattern_;
   QString extension_;
-  QLineEdit* text1_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
-  QCheckBox* check3_ = nullptr;
-  QComboBox* combo1_ = nullptr;
-  QListWidget* file1_ = nullptr;
-  QProgressBar* proBar_ = nullptr;
-  QStatusBar* statusBar1_ = nullptr;
-  QLabel* panel2_ = nullptr;
+  std::optional<FolderFiles> folders_;
+  QLineEdit* prefixBox_ = nullptr;
+  QCheckBox* typePrefixBox_ = nullptr;
+  QCheckBox* randomLettersBox_ = nullptr;
+  QCheckBox* keepNameBox_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QLabel* progressText_ = nullptr;
 };
 
 }  // namespace ostrelay

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,135 +39,115 @@ ResizeWindow::ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& di
   setWindowTitle(QStringLiteral("图片批量修改尺寸"));
   auto* layout = new QGridLayout(this);
 
-  auto* command1 = new QPushButton(QStringLiteral("打开文件夹"), this);
-  command1->setObjectName(QStringLiteral("Command1"));
-  combo1_ = new QComboBox(this);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setEditable(true);
-  combo1_->setInsertPolicy(QComboBox::NoInsert);
-  combo1_->setMinimumWidth(260);
-  file1_ = new QListWidget(this);
-  file1_->setObjectName(QStringLiteral("File1"));
-  layout->addWidget(command1, 0, 0);
-  layout->addWidget(combo1_, 0, 1);
-  layout->addWidget(file1_, 1, 0, 4, 2);
+  auto* chooseButton = Named<QPushButton>("Command1", QStringLiteral("打开文件夹"), this);
+  folders_.emplace(QStringLiteral("*.jpg"), this);
+  layout->addWidget(chooseButton, 0, 0);
+  layout->addWidget(folders_->Box(), 0, 1);
+  layout->addWidget(folders_->List(), 1, 0, 4, 2);
 
   auto refuse = [this] { dialogs_.Message(ResizeText::DigitsOnly(), ApplicationTitle()); };
 
-  auto* frame1 = new QGroupBox(this);
-  frame1->setObjectName(QStringLiteral("Frame1"));
-  auto* f1 = new QHBoxLayout(frame1);
-  option1_ = new QRadioButton(QStringLiteral("固定大小"), frame1);
-  option1_->setObjectName(QStringLiteral("Option1"));
-  text1_ = new QLineEdit(frame1);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  new DigitKeys(text1_, 46, 58, refuse);
-  f1->addWidget(option1_);
-  f1->addWidget(text1_);
-  f1->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), frame1));
+  auto* sizeFrame = new QGroupBox(this);
+  sizeFrame->setObjectName(QStringLiteral("Frame1"));
+  auto* sizeLayout = new QHBoxLayout(sizeFrame);
+  fileSizeButton_ = new QRadioButton(QStringLiteral("固定大小"), sizeFrame);
+  fileSizeButton_->setObjectName(QStringLiteral("Option1"));
+  kilobytesBox_ = new QLineEdit(sizeFrame);
+  kilobytesBox_->setObjectName(QStringLiteral("Text1"));
+  new DigitKeys(kilobytesBox_, 46, 58, refuse);
+  sizeLayout->addWidget(fileSizeButton_);
+  sizeLayout->addWidget(kilobytesBox_);
+  sizeLayout->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), sizeFrame));
 
-  auto* frame2 = new QGroupBox(this);
-  frame2->setObjectName(QStringLiteral("Frame2"));
-  auto* f2 = new QGridLayout(frame2);
-  option2_ = new QRadioButton(QStringLiteral("固定尺寸"), frame2);
-  option2_->setObjectName(QStringLiteral("Option2"));
-  text2_ = new QLineEdit(frame2);
-  text2_->setObjectName(QStringLiteral("Text2"));
-  text3_ = new QLineEdit(frame2);
-  text3_->setObjectName(QStringLiteral("Text3"));
-  new DigitKeys(text2_, 46, 58, refuse);
-  new DigitKeys(text3_, 46, 58, refuse);
-  f2->addWidget(option2_, 0, 0, 1, 3);
-  f2->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), frame2), 1, 0);
-  f2->addWidget(text2_, 1, 1);
-  QLabel* pixels0 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
-  pixels0->setProperty("Index", 0);
-  f2->addWidget(pixels0, 1, 2);
-  f2->addWidget(Named<QLabel>("Label3", QStringLiteral("Y"), frame2), 2, 0);
-  f2->addWidget(text3_, 2, 1);
-  QLabel* pixels1 = Named<QLabel>("Label4", QStringLiteral("像素"), frame2);
-  pixels1->setProperty("Index", 1);
-  f2->addWidget(pixels1, 2, 2);
+  auto* pixelsFrame = new QGroupBox(this);
+  pixelsFrame->setObjectName(QStringLiteral("Frame2"));
+  auto* pixelsLayout = new QGridLayout(pixelsFrame);
+  pixelsButton_ = new QRadioButton(QStringLiteral("固定尺寸"), pixelsFrame);
+  pixelsButton_->setObjectName(QStringLiteral("Option2"));
+  widthBox_ = new QLineEdit(pixelsFrame);
+  widthBox_->setObjectName(QStringLiteral("Text2"));
+  heightBox_ = new QLineEdit(pixelsFrame);
+  heightBox_->setObjectName(QStringLiteral("Text3"));
+  new DigitKeys(widthBox_, 46, 58, refuse);
+  new DigitKeys(heightBox_, 46, 58, refuse);
+  pixelsLayout->addWidget(pixelsButton_, 0, 0, 1, 3);
+  pixelsLayout->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), pixelsFrame), 1, 0);
+  pixelsLayout->addWidget(widthBox_, 1, 1);
+  QLabel* widthUnit = Named<QLabel>("Label4", QStringLiteral("像素"), pixelsFrame);
+  widthUnit->setProperty("Index", 0);
+  pixelsLayout->addWidget(widthUnit, 1, 2);
+  pixelsLayout->addWidget(Named<QLabel>("Label3", QStringLiteral("Y"), pixelsFrame), 2, 0);
+  pixelsLayout->addWidget(heightBox_, 2, 1);
+  QLabel* heightUnit = Named<QLabel>("Label4", QStringLiteral("像素"), pixelsFrame);
+  heightUnit->setProperty("Index", 1);
+  pixelsLayout->addWidget(heightUnit, 2, 2);
 
   // The two option buttons sit in different frames but choose one mode.
   auto* modes = new QButtonGroup(this);
-  modes->addButton(option1_);
-  modes->addButton(option2_);
-  option1_->setChecked(true);
-  text2_->setEnabled(false);
-  text3_->setEnabled(false);
+  modes->addButton(fileSizeButton_);
+  modes->addButton(pixelsButton_);
+  fileSizeButton_->setChecked(true);
+  widthBox_->setEnabled(false);
+  heightBox_->setEnabled(false);
 
-  auto* command3 = new QPushButton(QStringLiteral("单一文件"), this);
-  command3->setObjectName(QStringLiteral("Command3"));
-  auto* command2 = new QPushButton(QStringLiteral("批量处理"), this);
-  command2->setObjectName(QStringLiteral("Command2"));
-  auto* command4 = new QPushButton(QStringLiteral("取消"), this);
-  command4->setObjectName(QStringLiteral("Command4"));
-  layout->addWidget(frame1, 0, 2, 1, 2);
-  layout->addWidget(frame2, 1, 2, 1, 2);
-  layout->addWidget(command3, 2, 2);
-  layout->addWidget(command2, 2, 3);
-  layout->addWidget(command4, 3, 3);
+  auto* oneButton = Named<QPushButton>("Command3", QStringLiteral("单一文件"), this);
+  auto* allButton = Named<QPushButton>("Command2", QStringLiteral("批量处理"), this);
+  auto* cancelButton = Named<QPushButton>("Command4", QStringLiteral("取消"), this);
+  layout->addWidget(sizeFrame, 0, 2, 1, 2);
+  layout->addWidget(pixelsFrame, 1, 2, 1, 2);
+  layout->addWidget(oneButton, 2, 2);
+  layout->addWidget(allButton, 2, 3);
+  layout->addWidget(cancelButton, 3, 3);
 
-  connect(command1, &QPushButton::clicked, this, &ResizeWindow::Command1_Click);
-  connect(combo1_, &QComboBox::activated, this, &ResizeWindow::Combo1_Click);
-  connect(option1_, &QRadioButton::clicked, this, &ResizeWindow::Option1_Click);
-  connect(option2_, &QRadioButton::clicked, this, &ResizeWindow::Option2_Click);
-  connect(command3, &QPushButton::clicked, this, &ResizeWindow::Command3_Click);
-  connect(command2, &QPushButton::clicked, this, &ResizeWindow::Command2_Click);
-  connect(command4, &QPushButton::clicked, this, &QWidget::close);
-  Form_Load(folder);
+  connect(chooseButton, &QPushButton::clicked, this, &ResizeWindow::ChooseFolder);
+  connect(folders_->Box(), &QComboBox::activated, this, &ResizeWindow::ShowChosenFolder);
+  connect(fileSizeButton_, &QRadioButton::clicked, this, &ResizeWindow::UseFileSize);
+  connect(pixelsButton_, &QRadioButton::clicked, this, &ResizeWindow::UsePixels);
+  connect(oneButton, &QPushButton::clicked, this, &ResizeWindow::ResizeOne);
+  connect(allButton, &QPushButton::clicked, this, &ResizeWindow::ResizeAll);
+  connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+  Load(folder);
 }
 
-void ResizeWindow::Form_Load(const QString& folder) {
+void ResizeWindow::Load(const QString& folder) {
   ApplySkin(this);
   // The list starts at the main window's folder, the one the user is working in.
   if (!folder.isEmpty()) {
-    combo1_->addItem(folder);
-    combo1_->setEditText(folder);
-    ShowFolder(folder);
+    folders_->Remember(folder);
+    folders_->Show(folder);
   }
 }
 
-void ResizeWindow::ShowFolder(const QString& folder) {
-  if (!QFileInfo(folder).isDir()) return;
-  folder_ = folder;
-  file1_->clear();
-  file1_->addItems(ListFiles(folder_, QStringLiteral("*.jpg")));
+void ResizeWindow::ChooseFolder() {
+  folders_->Choose(dialogs_, ResizeText::FolderPrompt());
 }
 
-void ResizeWindow::Command1_Click() {
-  const std::optional<QString> folder = dialogs_.ChooseFolder(ResizeText::FolderPrompt(), folder_);
-  if (!folder || folder->isEmpty()) return;
-  combo1_->addItem(*folder);
-  combo1_->setEditText(*folder);
-  ShowFolder(*folder);
+void ResizeWindow::ShowChosenFolder() {
+  // An empty box leaves the list as it was.
+  const QString folder = folders_->Box()->currentText();
+  if (!folder.isEmpty()) folders_->Show(folder);
 }
 
-void ResizeWindow::Combo1_Click() {
-  ShowFolder(combo1_->currentText());
+void ResizeWindow::UseFileSize() {
+  widthBox_->setEnabled(false);
+  heightBox_->setEnabled(false);
+  kilobytesBox_->setEnabled(true);
 }
 
-void ResizeWindow::Option1_Click() {
-  text2_->setEnabled(false);
-  text3_->setEnabled(false);
-  text1_->setEnabled(true);
-}
-
-void ResizeWindow::Option2_Click() {
-  text1_->setEnabled(false);
-  text2_->setEnabled(true);
-  text3_->setEnabled(true);
+void ResizeWindow::UsePixels() {
+  kilobytesBox_->setEnabled(false);
+  widthBox_->setEnabled(true);
+  heightBox_->setEnabled(true);
 }
 
 std::optional<ResizeTarget> ResizeWindow::TargetFromBoxes() {
   ResizeTarget target;
-  if (option1_->isChecked()) {
-    target.kilobytes = WholeValue(text1_->text());
+  if (fileSizeButton_->isChecked()) {
+    target.kilobytes = WholeValue(kilobytesBox_->text());
   } else {
     target.mode = ResizeMode::Pixels;
-    target.width = static_cast<int>(WholeValue(text2_->text()));
-    target.height = static_cast<int>(WholeValue(text3_->text()));
+    target.width = static_cast<int>(WholeValue(widthBox_->text()));
+    target.height = static_cast<int>(WholeValue(heightBox_->text()));
   }
   if (target.IsUsable()) return target;
   dialogs_.Message(target.mode == ResizeMode::FileSize ? ResizeText::NoTargetSize()
@@ -178,8 +157,9 @@ std::optional<ResizeTarget> ResizeWindow::TargetFromBoxes() {
 }
 
 ResizeOutcome ResizeWindow::ResizeSelected(const ResizeTarget& target) {
-  const QString name = file1_->currentItem()->text();
-  const ResizeResult r = ResizePicture(folder_ + QLatin1Char('/') + name, target, jpegFlags_);
+  const QString name = folders_->List()->currentItem()->text();
+  const ResizeResult r =
+      ResizePicture(folders_->Folder() + QLatin1Char('/') + name, target, jpegFlags_);
   Dialogs& dialogs = dialogs_;
   if (r.outcome == ResizeOutcome::SaveFailed)
     dialogs.Message(ResizeText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
@@ -189,24 +169,24 @@ ResizeOutcome ResizeWindow::ResizeSelected(const ResizeTarget& target) {
   return r.outcome;
 }
 
-void ResizeWindow::Command3_Click() {
-  if (!file1_->currentItem()) {
+void ResizeWindow::ResizeOne() {
+  if (!folders_->List()->currentItem()) {
     dialogs_.Message(ResizeText::NoFileSelected(), ApplicationTitle());
     return;
   }
   if (const std::optional<ResizeTarget> target = TargetFromBoxes()) ResizeSelected(*target);
 }
 
-void ResizeWindow::Command2_Click() {
+void ResizeWindow::ResizeAll() {
   // An empty folder needs no target: the batch just ends.
   std::optional<ResizeTarget> target;
-  if (file1_->count() > 0 && !(target = TargetFromBoxes())) return;
+  if (folders_->List()->count() > 0 && !(target = TargetFromBoxes())) return;
   QStringList tooSmall, unreadable;
-  for (int i = 0; i < file1_->count(); ++i) {
-    file1_->setCurrentRow(i);
+  for (int i = 0; i < folders_->List()->count(); ++i) {
+    folders_->List()->setCurrentRow(i);
     const ResizeOutcome outcome = ResizeSelected(*target);
-    if (outcome == ResizeOutcome::TooSmall) tooSmall << file1_->item(i)->text();
-    if (outcome == ResizeOutcome::Unreadable) unreadable << file1_->item(i)->text();
+    if (outcome == ResizeOutcome::TooSmall) tooSmall << folders_->List()->item(i)->text();
+    if (outcome == ResizeOutcome::Unreadable) unreadable << folders_->List()->item(i)->text();
   }
   dialogs_.Message(ResizeText::Closing(tooSmall, unreadable), ResizeText::DoneTitle());
 }

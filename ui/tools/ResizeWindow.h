@@ -2,14 +2,13 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "jpeg/JpegEncoder.h"
 #include "tools/BatchResize.h"
+#include "ui/tools/FolderFiles.h"
 
-class QButtonGroup;
-class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 
 namespace ostrelay {
@@ -26,33 +25,35 @@ class ResizeWindow : public QWidget {
   ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, QWidget* parent);
 
   int32_t JPEGFlags() const { return jpegFlags_; }
-  const QString& Folder() const { return folder_; }
+  const QString& Folder() const { return folders_->Folder(); }
 
-  // Handlers, named after their controls.
-  void Command1_Click();  // "打开文件夹"
-  void Combo1_Click();
-  void Option1_Click();
-  void Option2_Click();
-  void Command3_Click();  // "单一文件"
-  void Command2_Click();  // "批量处理"
+  // Asks for another folder and lists its .jpg pictures.
+  void ChooseFolder();
+  // Lists the folder the folder box names.
+  void ShowChosenFolder();
+  // The target is a file size in kilobytes.
+  void UseFileSize();
+  // The target is a width and a height in pixels.
+  void UsePixels();
+  // Shrinks the selected picture.
+  void ResizeOne();
+  // Shrinks every listed picture, then tells which could not be.
+  void ResizeAll();
 
  private:
-  void Form_Load(const QString& folder);
-  void ShowFolder(const QString& folder);
+  void Load(const QString& folder);
   // The target the boxes give, or empty after telling the user what is missing.
   std::optional<ResizeTarget> TargetFromBoxes();
   ResizeOutcome ResizeSelected(const ResizeTarget& target);
 
   Dialogs& dialogs_;
   int32_t jpegFlags_ = JpegFlag::kDefault;
-  QString folder_;
-  QComboBox* combo1_ = nullptr;
-  QListWidget* file1_ = nullptr;
-  QRadioButton* option1_ = nullptr;
-  QRadioButton* option2_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QLineEdit* text3_ = nullptr;
+  std::optional<FolderFiles> folders_;
+  QRadioButton* fileSizeButton_ = nullptr;
+  QRadioButton* pixelsButton_ = nullptr;
+  QLineEdit* kilobytesBox_ = nullptr;
+  QLineEdit* widthBox_ = nullptr;
+  QLineEdit* heightBox_ = nullptr;
 };
 
 }  // namespace ostrelay

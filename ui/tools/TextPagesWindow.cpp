@@ -34,160 +34,162 @@ TextPagesWindow::TextPagesWindow(int32_t jpegFlags, Dialogs& dialogs, QWidget* p
   setWindowTitle(TextPagesText::Caption());
   auto* layout = new QGridLayout(this);
 
-  text1_ = new QTextEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setAcceptRichText(false);
+  textBox_ = new QTextEdit(this);
+  textBox_->setObjectName(QStringLiteral("Text1"));
+  textBox_->setAcceptRichText(false);
   // One box line is one text line, however long.
-  text1_->setLineWrapMode(QTextEdit::NoWrap);
-  text1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  mnuDo_ = new QMenu(this);
-  mnuDo_->setObjectName(QStringLiteral("Mnu_Do"));
-  QAction* paste = mnuDo_->addAction(QStringLiteral("粘贴"));
+  textBox_->setLineWrapMode(QTextEdit::NoWrap);
+  textBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+  textMenu_ = new QMenu(this);
+  textMenu_->setObjectName(QStringLiteral("Mnu_Do"));
+  QAction* paste = textMenu_->addAction(QStringLiteral("粘贴"));
   paste->setObjectName(QStringLiteral("Mnu_Paste"));
-  QAction* all = mnuDo_->addAction(QStringLiteral("全选"));
+  QAction* all = textMenu_->addAction(QStringLiteral("全选"));
   all->setObjectName(QStringLiteral("Mnu_All"));
-  connect(paste, &QAction::triggered, this, &TextPagesWindow::Mnu_Paste_Click);
-  connect(all, &QAction::triggered, this, &TextPagesWindow::Mnu_All_Click);
-  connect(text1_, &QTextEdit::customContextMenuRequested, this,
-          [this](const QPoint& at) { mnuDo_->popup(text1_->viewport()->mapToGlobal(at)); });
+  connect(paste, &QAction::triggered, this, &TextPagesWindow::PasteText);
+  connect(all, &QAction::triggered, this, &TextPagesWindow::SelectAllText);
+  connect(textBox_, &QTextEdit::customContextMenuRequested, this,
+          [this](const QPoint& at) { textMenu_->popup(textBox_->viewport()->mapToGlobal(at)); });
 
-  picture1_ = new QLabel(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  picture1_->setLineWidth(PageLayout::kFrame);
-  picture1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pageView_ = new QLabel(this);
+  pageView_->setObjectName(QStringLiteral("Picture1"));
+  pageView_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  pageView_->setLineWidth(PageLayout::kFrame);
+  pageView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* pageArea = new QScrollArea(this);
-  pageArea->setWidget(picture1_);
+  pageArea->setWidget(pageView_);
   pageArea->setMinimumWidth(PageLayout::kOuterWidth + 24);
 
-  auto* frame9 = new QGroupBox(QStringLiteral("设置"), this);
-  frame9->setObjectName(QStringLiteral("Frame9"));
-  auto* f9 = new QGridLayout(frame9);
-  text7_ = Named<QLineEdit>("Text7", QStringLiteral("13"), frame9);
-  new DigitKeys(text7_, u'0', u'9', {});  // other keys are dropped without a word
-  auto* command9 = Named<QPushButton>("Command9", QStringLiteral("+"), frame9);
-  auto* command10 = Named<QPushButton>("Command10", QStringLiteral("-"), frame9);
-  text4_ = Named<QLineEdit>("Text4", TextPagesText::DefaultDocumentName(), frame9);
-  text5_ = Named<QLineEdit>("Text5", QString(), frame9);
-  text5_->setReadOnly(true);
-  auto* cmd5 = Named<QPushButton>("CMD5", QStringLiteral("…"), frame9);
-  f9->addWidget(Named<QLabel>("Label4", QStringLiteral("行数"), frame9), 0, 0);
-  f9->addWidget(text7_, 0, 1);
-  f9->addWidget(command9, 0, 2);
-  f9->addWidget(command10, 0, 3);
-  f9->addWidget(Named<QLabel>("Label1", QStringLiteral("文章名称"), frame9), 1, 0);
-  f9->addWidget(text4_, 1, 1, 1, 3);
-  f9->addWidget(Named<QLabel>("Label2", QStringLiteral("背景图片"), frame9), 2, 0);
-  f9->addWidget(text5_, 2, 1, 1, 2);
-  f9->addWidget(cmd5, 2, 3);
+  auto* settingsFrame = new QGroupBox(QStringLiteral("设置"), this);
+  settingsFrame->setObjectName(QStringLiteral("Frame9"));
+  auto* settingsLayout = new QGridLayout(settingsFrame);
+  linesBox_ = Named<QLineEdit>("Text7", QStringLiteral("13"), settingsFrame);
+  new DigitKeys(linesBox_, u'0', u'9', {});  // other keys are dropped without a word
+  auto* addLineButton = Named<QPushButton>("Command9", QStringLiteral("+"), settingsFrame);
+  auto* removeLineButton = Named<QPushButton>("Command10", QStringLiteral("-"), settingsFrame);
+  documentNameBox_ = Named<QLineEdit>("Text4", TextPagesText::DefaultDocumentName(), settingsFrame);
+  backgroundBox_ = Named<QLineEdit>("Text5", QString(), settingsFrame);
+  backgroundBox_->setReadOnly(true);
+  auto* backgroundButton = Named<QPushButton>("CMD5", QStringLiteral("…"), settingsFrame);
+  settingsLayout->addWidget(Named<QLabel>("Label4", QStringLiteral("行数"), settingsFrame), 0, 0);
+  settingsLayout->addWidget(linesBox_, 0, 1);
+  settingsLayout->addWidget(addLineButton, 0, 2);
+  settingsLayout->addWidget(removeLineButton, 0, 3);
+  settingsLayout->addWidget(Named<QLabel>("Label1", QStringLiteral("文章名称"), settingsFrame), 1,
+                            0);
+  settingsLayout->addWidget(documentNameBox_, 1, 1, 1, 3);
+  settingsLayout->addWidget(Named<QLabel>("Label2", QStringLiteral("背景图片"), settingsFrame), 2,
+                            0);
+  settingsLayout->addWidget(backgroundBox_, 2, 1, 1, 2);
+  settingsLayout->addWidget(backgroundButton, 2, 3);
 
-  auto* frame3 = new QGroupBox(QStringLiteral("背景参考尺寸"), this);
-  frame3->setObjectName(QStringLiteral("Frame3"));
-  auto* f3 = new QGridLayout(frame3);
-  text8_ = Named<QLineEdit>("Text8", QString(), frame3);
-  text9_ = Named<QLineEdit>("Text9", QString(), frame3);
-  text8_->setReadOnly(true);
-  text9_->setReadOnly(true);
-  f3->addWidget(new QLabel(QStringLiteral("宽度"), frame3), 0, 0);
-  f3->addWidget(text8_, 0, 1);
-  f3->addWidget(new QLabel(QStringLiteral("高度"), frame3), 1, 0);
-  f3->addWidget(text9_, 1, 1);
+  auto* sizeFrame = new QGroupBox(QStringLiteral("背景参考尺寸"), this);
+  sizeFrame->setObjectName(QStringLiteral("Frame3"));
+  auto* sizeLayout = new QGridLayout(sizeFrame);
+  widthBox_ = Named<QLineEdit>("Text8", QString(), sizeFrame);
+  heightBox_ = Named<QLineEdit>("Text9", QString(), sizeFrame);
+  widthBox_->setReadOnly(true);
+  heightBox_->setReadOnly(true);
+  sizeLayout->addWidget(new QLabel(QStringLiteral("宽度"), sizeFrame), 0, 0);
+  sizeLayout->addWidget(widthBox_, 0, 1);
+  sizeLayout->addWidget(new QLabel(QStringLiteral("高度"), sizeFrame), 1, 0);
+  sizeLayout->addWidget(heightBox_, 1, 1);
 
-  frame1_ = new QGroupBox(QStringLiteral("文章名称"), this);
-  frame1_->setObjectName(QStringLiteral("Frame1"));
-  auto* f1 = new QHBoxLayout(frame1_);
-  text2_ = Named<QLineEdit>("Text2", TextPagesText::DefaultDocumentName(), frame1_);
-  text2_->setReadOnly(true);  // it mirrors Text4, which "确定" takes the name from
-  auto* command5 = Named<QPushButton>("Command5", QStringLiteral("确定"), frame1_);
-  auto* command6 = Named<QPushButton>("Command6", QStringLiteral("取消"), frame1_);
-  f1->addWidget(text2_);
-  f1->addWidget(command5);
-  f1->addWidget(command6);
+  namePanel_ = new QGroupBox(QStringLiteral("文章名称"), this);
+  namePanel_->setObjectName(QStringLiteral("Frame1"));
+  auto* nameLayout = new QHBoxLayout(namePanel_);
+  nameShownBox_ = Named<QLineEdit>("Text2", TextPagesText::DefaultDocumentName(), namePanel_);
+  nameShownBox_->setReadOnly(true);  // it mirrors the name box, which OK takes the name from
+  auto* okButton = Named<QPushButton>("Command5", QStringLiteral("确定"), namePanel_);
+  auto* cancelButton = Named<QPushButton>("Command6", QStringLiteral("取消"), namePanel_);
+  nameLayout->addWidget(nameShownBox_);
+  nameLayout->addWidget(okButton);
+  nameLayout->addWidget(cancelButton);
 
-  auto* command1 = Named<QPushButton>("Command1", QStringLiteral("转换"), this);
-  auto* command4 = Named<QPushButton>("Command4", QStringLiteral("打开文件"), this);
-  auto* command2 = Named<QPushButton>("Command2", QStringLiteral("关闭"), this);
+  auto* convertButton = Named<QPushButton>("Command1", QStringLiteral("转换"), this);
+  auto* openButton = Named<QPushButton>("Command4", QStringLiteral("打开文件"), this);
+  auto* closeButton = Named<QPushButton>("Command2", QStringLiteral("关闭"), this);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(command1);
-  buttons->addWidget(command4);
-  buttons->addWidget(command2);
+  buttons->addWidget(convertButton);
+  buttons->addWidget(openButton);
+  buttons->addWidget(closeButton);
 
   auto* side = new QVBoxLayout;
-  side->addWidget(frame9);
-  side->addWidget(frame3);
-  side->addWidget(frame1_);
+  side->addWidget(settingsFrame);
+  side->addWidget(sizeFrame);
+  side->addWidget(namePanel_);
   side->addStretch();
   side->addLayout(buttons);
-  layout->addWidget(text1_, 0, 0);
+  layout->addWidget(textBox_, 0, 0);
   layout->addWidget(pageArea, 1, 0);
   layout->addLayout(side, 0, 1, 2, 1);
 
-  connect(command1, &QPushButton::clicked, this, &TextPagesWindow::Command1_Click);
-  connect(command4, &QPushButton::clicked, this, &TextPagesWindow::Command4_Click);
-  connect(command2, &QPushButton::clicked, this, &QWidget::close);
-  connect(command5, &QPushButton::clicked, this, &TextPagesWindow::Command5_Click);
-  connect(command6, &QPushButton::clicked, this, &TextPagesWindow::Command6_Click);
-  connect(cmd5, &QPushButton::clicked, this, &TextPagesWindow::CMD5_Click);
-  connect(command9, &QPushButton::clicked, this, &TextPagesWindow::Command9_Click);
-  connect(command10, &QPushButton::clicked, this, &TextPagesWindow::Command10_Click);
-  connect(text7_, &QLineEdit::textChanged, this, &TextPagesWindow::Text7_Change);
-  connect(text4_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!text.isEmpty()) text2_->setText(text);
+  connect(convertButton, &QPushButton::clicked, this, &TextPagesWindow::Convert);
+  connect(openButton, &QPushButton::clicked, this, &TextPagesWindow::OpenTextFile);
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(okButton, &QPushButton::clicked, this, &TextPagesWindow::ConfirmDocumentName);
+  connect(cancelButton, &QPushButton::clicked, this, &TextPagesWindow::HideDocumentName);
+  connect(backgroundButton, &QPushButton::clicked, this, &TextPagesWindow::ChooseBackground);
+  connect(addLineButton, &QPushButton::clicked, this, &TextPagesWindow::AddLine);
+  connect(removeLineButton, &QPushButton::clicked, this, &TextPagesWindow::RemoveLine);
+  connect(linesBox_, &QLineEdit::textChanged, this, &TextPagesWindow::LinesPerPageEdited);
+  connect(documentNameBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!text.isEmpty()) nameShownBox_->setText(text);
   });
-  Form_Load();
+  Load();
 }
 
-void TextPagesWindow::Form_Load() {
+void TextPagesWindow::Load() {
   ApplySkin(this);
   UpdatePageLayout();
   CreateFolder(ProgramFolder() + QStringLiteral("/t2p"));
 }
 
 void TextPagesWindow::UpdatePageLayout() {
-  const double value = NumericValue(text7_->text());
+  const double value = NumericValue(linesBox_->text());
   layout_.linesPerPage = static_cast<int>(
       std::clamp(std::nearbyint(value), 1.0, double(PageLayout::kMaxLinesPerPage)));
-  text8_->setText(QString::number(layout_.InnerWidth()));
-  text9_->setText(QString::number(layout_.InnerHeight()));
+  widthBox_->setText(QString::number(layout_.InnerWidth()));
+  heightBox_->setText(QString::number(layout_.InnerHeight()));
   ShowPage();
 }
 
 void TextPagesWindow::ShowPage() {
-  picture1_->setPixmap(QPixmap::fromImage(DrawPage({}, layout_, background_)));
-  picture1_->setFixedSize(PageLayout::kOuterWidth, layout_.OuterHeight());
+  pageView_->setPixmap(QPixmap::fromImage(DrawPage({}, layout_, background_)));
+  pageView_->setFixedSize(PageLayout::kOuterWidth, layout_.OuterHeight());
 }
 
-void TextPagesWindow::Text7_Change() {
-  const double value = NumericValue(text7_->text());
+void TextPagesWindow::LinesPerPageEdited() {
+  const double value = NumericValue(linesBox_->text());
   if (value < 1) {
-    text7_->setText(QStringLiteral("1"));  // comes back here with a good value
+    linesBox_->setText(QStringLiteral("1"));  // comes back here with a good value
     dialogs_.Message(TextPagesText::BelowOne(), TextPagesText::ValueTitle());
     return;
   }
   if (value > PageLayout::kMaxLinesPerPage) {
-    text7_->setText(QString::number(PageLayout::kMaxLinesPerPage));
+    linesBox_->setText(QString::number(PageLayout::kMaxLinesPerPage));
     return;
   }
   UpdatePageLayout();
 }
 
-void TextPagesWindow::Command9_Click() {
-  text7_->setText(QString::number(static_cast<int64_t>(NumericValue(text7_->text())) + 1));
+void TextPagesWindow::AddLine() {
+  linesBox_->setText(QString::number(static_cast<int64_t>(NumericValue(linesBox_->text())) + 1));
   UpdatePageLayout();
 }
 
-void TextPagesWindow::Command10_Click() {
-  const double value = NumericValue(text7_->text());
+void TextPagesWindow::RemoveLine() {
+  const double value = NumericValue(linesBox_->text());
   if (value > 1)
-    text7_->setText(QString::number(static_cast<int64_t>(value) - 1));
+    linesBox_->setText(QString::number(static_cast<int64_t>(value) - 1));
   else
     dialogs_.Message(TextPagesText::MustBeAboveOne(), TextPagesText::ValueTitle());
   UpdatePageLayout();
 }
 
-bool TextPagesWindow::Command5_Click() {
+bool TextPagesWindow::ConfirmDocumentName() {
   QCoreApplication::processEvents();
-  const QString name = text4_->text();
+  const QString name = documentNameBox_->text();
   if (!name.isEmpty()) {
     if (!IsUsableDocumentName(name)) {
       dialogs_.Message(TextPagesText::BadDocumentName(), TextPagesText::ValueTitle());
@@ -196,33 +198,34 @@ bool TextPagesWindow::Command5_Click() {
     CreateFolder(DocumentFolder(name));
     documentName_ = name;
   }
-  frame1_->hide();
+  namePanel_->hide();
   return true;
 }
 
-void TextPagesWindow::Command6_Click() {
-  frame1_->hide();
+void TextPagesWindow::HideDocumentName() {
+  namePanel_->hide();
 }
 
-void TextPagesWindow::Command1_Click() {
+void TextPagesWindow::Convert() {
   QCoreApplication::processEvents();
-  if (sourceMark_ != QLatin1String("FromFile") && !Command5_Click()) return;
+  if (sourceMark_ != QLatin1String("FromFile") && !ConfirmDocumentName()) return;
   UpdatePageLayout();
-  if (text1_->toPlainText().isEmpty()) text1_->setPlainText(QGuiApplication::clipboard()->text());
-  if (text1_->toPlainText().isEmpty()) {
+  if (textBox_->toPlainText().isEmpty())
+    textBox_->setPlainText(QGuiApplication::clipboard()->text());
+  if (textBox_->toPlainText().isEmpty()) {
     dialogs_.Message(TextPagesText::NoText(), TextPagesText::NoTextTitle());
     return;
   }
   const QString folder = DocumentFolder(documentName_);
   CreateFolder(folder);
   RenderPages(
-      BoxLines(text1_->toPlainText()), layout_, background_, folder, jpegFlags_, [this](int) {
+      BoxLines(textBox_->toPlainText()), layout_, background_, folder, jpegFlags_, [this](int) {
         dialogs_.Message(TextPagesText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);
       });
   sourceMark_ = QStringLiteral("NotSure");
 }
 
-void TextPagesWindow::Command4_Click() {
+void TextPagesWindow::OpenTextFile() {
   const std::optional<QString> path =
       dialogs_.OpenFile(QStringLiteral("打开文件"), QStringLiteral("文本文件|*.txt"), QString());
   if (!path || path->isEmpty()) return;
@@ -233,29 +236,29 @@ void TextPagesWindow::Command4_Click() {
   }
   documentName_ = name;
   CreateFolder(DocumentFolder(name));
-  text1_->setPlainText(ReadTextFile(*path).value_or(QString()));
+  textBox_->setPlainText(ReadTextFile(*path).value_or(QString()));
   sourceMark_ = QStringLiteral("FromFile");
-  Command1_Click();
+  Convert();
 }
 
-void TextPagesWindow::CMD5_Click() {
+void TextPagesWindow::ChooseBackground() {
   const std::optional<QString> path =
       dialogs_.OpenFile(QStringLiteral("背景图片"), QStringLiteral("位图文件|*.bmp"), QString());
   if (!path || path->isEmpty()) return;
   const QImage picture = LoadPicture(*path);
   if (picture.isNull()) return;
   background_ = picture;
-  text5_->setText(*path);
+  backgroundBox_->setText(*path);
   ShowPage();
 }
 
-void TextPagesWindow::Mnu_Paste_Click() {
-  text1_->setPlainText(QGuiApplication::clipboard()->text());
+void TextPagesWindow::PasteText() {
+  textBox_->setPlainText(QGuiApplication::clipboard()->text());
 }
 
-void TextPagesWindow::Mnu_All_Click() {
-  text1_->selectAll();
-  text1_->setFocus();
+void TextPagesWindow::SelectAllText() {
+  textBox_->selectAll();
+  textBox_->setFocus();
 }
 
 }  // namespace ostrelay

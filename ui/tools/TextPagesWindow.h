@@ -30,21 +30,25 @@ class TextPagesWindow : public QWidget {
   const QString& DocumentName() const { return documentName_; }
   const PageLayout& Layout() const { return layout_; }
 
-  // Handlers, named after their controls.
-  void Command1_Click();   // "转换"
-  void Command4_Click();   // "打开文件"
-  bool Command5_Click();   // "确定": false when the name cannot name a folder
-  void Command6_Click();   // "取消"
-  void CMD5_Click();       // "…"
-  void Command9_Click();   // "+"
-  void Command10_Click();  // "-"
-  void Mnu_Paste_Click();
-  void Mnu_All_Click();
+  // Writes the text as pages into the document's folder; an empty box takes the clipboard's text.
+  void Convert();
+  // Reads a text file, names the document after it and converts it.
+  void OpenTextFile();
+  // Takes the document name typed; false when it cannot name a folder.
+  bool ConfirmDocumentName();
+  void HideDocumentName();
+  // Draws the pages over a bitmap chosen in a file dialog.
+  void ChooseBackground();
+  void AddLine();
+  void RemoveLine();
+  void PasteText();
+  void SelectAllText();
 
  private:
-  void Form_Load();
+  void Load();
   void UpdatePageLayout();
-  void Text7_Change();
+  // Keeps the lines per page at 1 or more, and at most PageLayout::kMaxLinesPerPage.
+  void LinesPerPageEdited();
   void ShowPage();
 
   Dialogs& dialogs_;
@@ -53,16 +57,16 @@ class TextPagesWindow : public QWidget {
   QString sourceMark_;
   PageLayout layout_;
   QImage background_;
-  QTextEdit* text1_ = nullptr;
-  QMenu* mnuDo_ = nullptr;
-  QLabel* picture1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QLineEdit* text4_ = nullptr;
-  QLineEdit* text5_ = nullptr;
-  QLineEdit* text7_ = nullptr;
-  QLineEdit* text8_ = nullptr;
-  QLineEdit* text9_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
+  QTextEdit* textBox_ = nullptr;
+  QMenu* textMenu_ = nullptr;
+  QLabel* pageView_ = nullptr;
+  QLineEdit* nameShownBox_ = nullptr;
+  QLineEdit* documentNameBox_ = nullptr;
+  QLineEdit* backgroundBox_ = nullptr;
+  QLineEdit* linesBox_ = nullptr;
+  QLineEdit* widthBox_ = nullptr;
+  QLineEdit* heightBox_ = nullptr;
+  QGroupBox* namePanel_ = nullptr;
 };
 
 }  // namespace ostrelay

@@ -12,13 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/Windows.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/PictureBox.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
-#include "support/TestServices.h"
+#include "support/WindowFixture.h"
 #include "ui/jpeg/ConversionWindow.h"
 #include "ui/jpeg/JpegOptionsDialog.h"
 #include "ui/main/MainWindow.h"
@@ -116,37 +115,28 @@ class JpegWindowsTest : public QObject {
   }
 
   void conversionWindowUsesTheWordItWasOpenedWith() {
-    test::TempProgramFolder home;
-    QTemporaryDir folder;
+    test::WindowFixture app;
+    const QTemporaryDir& folder = app.Pictures();
     const QImage picture = test::SolidImage(33, 21, qRgb(200, 100, 50));
     picture.save(folder.filePath(QStringLiteral("a.bmp")));
     picture.save(folder.filePath(QStringLiteral("b.ico")));
     picture.save(folder.filePath(QStringLiteral("skip.png")));
     test::WriteAll(folder.filePath(QStringLiteral("broken.bmp")), "not a picture");
 
-    test::ScriptedDialogs dialogs;
-    test::RecordingDesktop desktop;
-    Clock clock;
-    MarkSettings settings;
-    RunLog log;
-    MainWindow main(AppServices{settings, log, dialogs, desktop, clock});
-    RegisterAllWindows(main);
+    MainWindow& main = app.Main();
+    RunLog& log = app.Log();
     main.SelectFolder(folder.path());
     main.SetJPEGFlags(0x400 | 0x300 | 75);
 
     // The options dialog changes the main window's word...
-    main.findChild<QAction*>(QStringLiteral("Mnu_JPEG"))->trigger();
-    auto* options =
-        qobject_cast<JpegOptionsDialog*>(main.Children().Find(QStringLiteral("DlgOption")));
+    auto* options = qobject_cast<JpegOptionsDialog*>(&app.OpenFromMenu("Mnu_JPEG", "DlgOption"));
     QVERIFY(options);
     test::ClickMark(test::FindIndexed<QRadioButton>(*options, "OptGray", 0));
     QTest::mouseClick(test::Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
     QCOMPARE(main.JPEGFlags(), 0x300 | 75);
 
     // ...which the conversion window copies when it opens, and keeps.
-    main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
-    auto* convert =
-        qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    auto* convert = qobject_cast<ConversionWindow*>(&app.OpenFromMenu("Mnu_JPEGBatch", "FrmJPEG"));
     QVERIFY(convert);
     QCOMPARE(convert->windowTitle(), QStringLiteral("批量JPEG压缩器"));
     QCOMPARE(convert->Folder(), folder.path());
@@ -164,7 +154,7 @@ class JpegWindowsTest : public QObject {
     log.Clear();
     QTest::mouseClick(test::Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
     QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\nb.jpg保存完成\r\n"));
-    QVERIFY(dialogs.Messages().empty());
+    QVERIFY(app.Dialogs().Messages().empty());
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("jpeg/b.jpg"))));
 
     // One tool window at a time.
@@ -175,23 +165,17 @@ class JpegWindowsTest : public QObject {
   // a.bmp and a.ico both make jpeg/a.jpg: converting the list keeps the first and says so for
   // the second; a jpeg/a.jpg of an earlier conversion is replaced.
   void oneListNeverConvertsTwoPicturesToOneName() {
-    QTemporaryDir folder;
+    test::WindowFixture app;
+    const QTemporaryDir& folder = app.Pictures();
     test::SolidImage(33, 21, qRgb(200, 100, 50)).save(folder.filePath(QStringLiteral("a.bmp")));
     test::SolidImage(16, 16, qRgb(20, 30, 240)).save(folder.filePath(QStringLiteral("a.ico")));
     QDir().mkpath(folder.filePath(QStringLiteral("jpeg")));
     test::WriteAll(folder.filePath(QStringLiteral("jpeg/a.jpg")), "an earlier conversion");
-    test::ScriptedDialogs dialogs;
-    test::RecordingDesktop desktop;
-    Clock clock;
-    MarkSettings settings;
-    RunLog log;
-    MainWindow main(AppServices{settings, log, dialogs, desktop, clock});
-    RegisterAllWindows(main);
-    main.SelectFolder(folder.path());
-    main.findChild<QAction*>(QStringLiteral("Mnu_JPEGBatch"))->trigger();
-    auto* convert =
-        qobject_cast<ConversionWindow*>(main.Children().Find(QStringLiteral("FrmJPEG")));
+    app.Main().SelectFolder(folder.path());
+    auto* convert = qobject_cast<ConversionWindow*>(&app.OpenFromMenu("Mnu_JPEGBatch", "FrmJPEG"));
     QVERIFY(convert);
+    const RunLog& log = app.Log();
+    const test::ScriptedDialogs& dialogs = app.Dialogs();
     QTest::mouseClick(test::Find<QPushButton>(*convert, "Command1"), Qt::LeftButton);
     QCOMPARE(log.Text(), QStringLiteral("a.jpg保存完成\r\na.jpg已被占用,未保存\r\n"));
     QCOMPARE(dialogs.Messages().size(), size_t(1));

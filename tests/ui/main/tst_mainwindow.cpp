@@ -17,13 +17,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/Windows.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Startup.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
+#include "support/WindowFixture.h"
 #include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
@@ -32,32 +32,20 @@ class FrmMainTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempProgramFolder> home_;
-  test::ScriptedDialogs dialogs_;
-  test::RecordingDesktop desktop_;
-  test::FixedClock clock_;
-  MarkSettings settings_;
-  RunLog log_;
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<test::WindowFixture> app_;
   QTemporaryDir* pictures_ = nullptr;
 
-  std::unique_ptr<MainWindow> Open() {
-    auto w = std::make_unique<MainWindow>(AppServices{settings_, log_, dialogs_, desktop_, clock_});
-    RegisterAllWindows(*w);
-    w->show();
-    return w;
-  }
+  MainWindow* Open() { return &app_->ShowMain(); }
+  test::ScriptedDialogs& Dialogs() { return app_->Dialogs(); }
+  MarkSettings& Settings() { return app_->Settings(); }
 
  private Q_SLOTS:
   void init() {
-    home_.reset();  // the last folder gives the variable back before the next one takes it
-    home_ = std::make_unique<test::TempProgramFolder>();
-    dir_ = std::make_unique<QTemporaryDir>();
-    pictures_ = dir_.get();
-    dialogs_.ClearMessages();
-    settings_ = MarkSettings();
-    log_.Clear();
+    app_.reset();  // the last program folder is given back before the next one is taken
+    app_ = std::make_unique<test::WindowFixture>();
+    pictures_ = &app_->Pictures();
   }
+  void cleanup() { app_.reset(); }
 
   void startsInItsDefaultState() {
     QDir().mkpath(LabelFolder());
@@ -85,8 +73,8 @@ class FrmMainTest : public QObject {
   }
 
   void marksWhoseSignIsOneAreTicked() {
-    settings_.signs.textLogo = 1;
-    settings_.signs.bar = 2;
+    Settings().signs.textLogo = 1;
+    Settings().signs.bar = 2;
     auto w = Open();
     QVERIFY(test::Find<QCheckBox>(*w, "TLChk")->isChecked());
     QVERIFY(!test::Find<QCheckBox>(*w, "BarChk")->isChecked());
@@ -146,9 +134,9 @@ class FrmMainTest : public QObject {
     QApplication::sendEvent(txt2, &typed);
     QCOMPARE(w->Labels().Value(), QStringLiteral("奥斯特雷"));
     QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLAdd"), Qt::LeftButton);
-    QCOMPARE(dialogs_.Messages().size(), size_t(1));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("标签必须以<开始,以>结束"));
-    QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("错误"));
+    QCOMPARE(Dialogs().Messages().size(), size_t(1));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("标签必须以<开始,以>结束"));
+    QCOMPARE(Dialogs().Messages()[0].title, QStringLiteral("错误"));
 
     for (const auto& [tag, value] : {std::pair{"<a>", "1"}, std::pair{"<b>", "2"}}) {
       txt1->selectAll();  // typing replaces what the boxes show
@@ -166,57 +154,57 @@ class FrmMainTest : public QObject {
     QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLPre"), Qt::LeftButton);
     QCOMPARE(txt1->text(), QStringLiteral("<a>"));
 
-    dialogs_.ClearMessages();
-    dialogs_.AnswerNextMessage(MessageAnswer::Ok);
+    Dialogs().ClearMessages();
+    Dialogs().AnswerNextMessage(MessageAnswer::Ok);
     QTest::mouseClick(test::Find<QToolButton>(*w, "CmdLDel"), Qt::LeftButton);
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("确定删除标签a吗?"));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("确定删除标签a吗?"));
     QCOMPARE(list->count(), 1);
     QCOMPARE(txt1->text(), QStringLiteral("<a>"));
 
-    dialogs_.ClearMessages();
+    Dialogs().ClearMessages();
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command10"), Qt::LeftButton);
-    QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("EXIF标签说明"));
+    QCOMPARE(Dialogs().Messages()[0].title, QStringLiteral("EXIF标签说明"));
   }
 
   void batchRunFromTheButton() {
     for (int i = 0; i < 3; ++i)
       test::SolidImage(40, 30, qRgb(90, 90, 90))
           .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
-    settings_.textLogo.text = QStringLiteral("x");
-    settings_.textLogo.font.name = QStringLiteral("Arial");
-    settings_.textLogo.font.sizePt = 9;
-    settings_.textLogo.position = QStringLiteral("9");
+    Settings().textLogo.text = QStringLiteral("x");
+    Settings().textLogo.font.name = QStringLiteral("Arial");
+    Settings().textLogo.font.sizePt = 9;
+    Settings().textLogo.position = QStringLiteral("9");
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
     QTRY_VERIFY(!w->IsRunning());
-    QCOMPARE(dialogs_.Messages().size(), size_t(1));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
+    QCOMPARE(Dialogs().Messages().size(), size_t(1));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("任务已完成！2026/12/7 10:15:30"));
     QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
              QStringLiteral("共有文件 3个,完成 3个,失败0个"));
     for (int i = 0; i < 3; ++i)
       QVERIFY(QFileInfo::exists(pictures_->filePath(QStringLiteral("temp/p%1.jpg").arg(i))));
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
-    QCOMPARE(settings_.signs.textLogo, int16_t(1));
+    QCOMPARE(Settings().signs.textLogo, int16_t(1));
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
   }
 
   void aMarkThatCannotBeDrawnIsNamedAndNothingRuns() {
     const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
     test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
-    settings_.textLogo.text = QStringLiteral("x");
-    settings_.textLogo.font = FontSpec{QStringLiteral("Arial"), 0};
-    settings_.textLogo.position = QStringLiteral("1");
+    Settings().textLogo.text = QStringLiteral("x");
+    Settings().textLogo.font = FontSpec{QStringLiteral("Arial"), 0};
+    Settings().textLogo.position = QStringLiteral("1");
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     for (const char* button : {"Command3", "Command2"}) {
-      dialogs_.ClearMessages();
+      Dialogs().ClearMessages();
       QTest::mouseClick(test::Find<QPushButton>(*w, button), Qt::LeftButton);
       QVERIFY(!w->IsRunning());
-      QCOMPARE(dialogs_.Messages().size(), size_t(1));
-      QCOMPARE(dialogs_.Messages()[0].text,
+      QCOMPARE(Dialogs().Messages().size(), size_t(1));
+      QCOMPARE(Dialogs().Messages()[0].text,
                QStringLiteral("[TxtLogo] TLfontsize=0 超出范围（1 到 1638）"));
     }
     QVERIFY(!QFileInfo::exists(pictures_->filePath(QStringLiteral("temp"))));
@@ -226,27 +214,27 @@ class FrmMainTest : public QObject {
     const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
     test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
     const QByteArray before = test::ReadAll(picture);
-    settings_.textLogo.text = QStringLiteral("x");
-    settings_.textLogo.font = FontSpec{QStringLiteral("Arial"), 9};
-    settings_.textLogo.position = QStringLiteral("1");
+    Settings().textLogo.text = QStringLiteral("x");
+    Settings().textLogo.font = FontSpec{QStringLiteral("Arial"), 9};
+    Settings().textLogo.position = QStringLiteral("1");
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     test::ClickMark(test::FindIndexed<QRadioButton>(*w, "Option3", 0));
 
-    dialogs_.AnswerNextMessage(MessageAnswer::No);
+    Dialogs().AnswerNextMessage(MessageAnswer::No);
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
     QVERIFY(!w->IsRunning());
-    QCOMPARE(dialogs_.Messages().size(), size_t(1));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("将覆盖原文件，是否继续？"));
-    QCOMPARE(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(Dialogs().Messages().size(), size_t(1));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("将覆盖原文件，是否继续？"));
+    QCOMPARE(Dialogs().Messages()[0].buttons, MessageButtons::YesNo);
     QCOMPARE(test::ReadAll(picture), before);
 
-    dialogs_.AnswerNextMessage(MessageAnswer::Yes);
+    Dialogs().AnswerNextMessage(MessageAnswer::Yes);
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
     QTRY_VERIFY(!w->IsRunning());
-    QCOMPARE(dialogs_.Messages().size(), size_t(3));
-    QVERIFY(dialogs_.Messages()[2].text.startsWith(QStringLiteral("任务已完成！")));
+    QCOMPARE(Dialogs().Messages().size(), size_t(3));
+    QVERIFY(Dialogs().Messages()[2].text.startsWith(QStringLiteral("任务已完成！")));
     QVERIFY(test::ReadAll(picture) != before);
   }
 
@@ -258,11 +246,11 @@ class FrmMainTest : public QObject {
       test::SolidImage(400, 300, qRgb(90, 90, 90))
           .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
     const QByteArray source = test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg")));
-    settings_.textWatermark.text = QStringLiteral("Ostrelay");
-    settings_.textWatermark.font.name = QStringLiteral("Arial");
-    settings_.textWatermark.font.sizePt = 30;
-    settings_.textWatermark.position = QStringLiteral("9");
-    settings_.textWatermark.blend = 128;
+    Settings().textWatermark.text = QStringLiteral("Ostrelay");
+    Settings().textWatermark.font.name = QStringLiteral("Arial");
+    Settings().textWatermark.font.sizePt = 30;
+    Settings().textWatermark.position = QStringLiteral("9");
+    Settings().textWatermark.blend = 128;
     auto w = Open();
     w->SelectFolder(pictures_->path());
     test::Find<QCheckBox>(*w, "TWMChk")->setChecked(true);
@@ -272,7 +260,7 @@ class FrmMainTest : public QObject {
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(0);
     bool sawRun = false;
-    dialogs_.whileShown = [&](const test::ScriptedDialogs::Shown& shown) {
+    Dialogs().whileShown = [&](const test::ScriptedDialogs::Shown& shown) {
       if (!shown.text.startsWith(QStringLiteral("无法读取图片"))) return;
       sawRun = true;
       // The run is on: the window turned its timer meanwhile, shows the progress and can stop.
@@ -285,7 +273,7 @@ class FrmMainTest : public QObject {
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command3"), Qt::LeftButton);
     QVERIFY(w->IsRunning());
     QTRY_VERIFY(!w->IsRunning());
-    dialogs_.whileShown = nullptr;
+    Dialogs().whileShown = nullptr;
     QVERIFY(sawRun);
 
     // Stopped after the pictures in progress: each written picture is whole, the rest untouched.
@@ -300,7 +288,7 @@ class FrmMainTest : public QObject {
     }
     QCOMPARE(test::ReadAll(pictures_->filePath(QStringLiteral("p00.jpg"))), source);
     QVERIFY(QDir(WorkFolder()).isEmpty());
-    const QString closing = dialogs_.Messages().back().text;
+    const QString closing = Dialogs().Messages().back().text;
     QVERIFY2(closing.startsWith(QStringLiteral("任务已停止！完成 %1个,失败1个,未处理%2个。")
                                     .arg(written.size())
                                     .arg(40 - written.size())),
@@ -314,18 +302,18 @@ class FrmMainTest : public QObject {
   void singleRunWithItsOpenDialogAndBmpOverTheSource() {
     const QString picture = pictures_->filePath(QStringLiteral("one.jpg"));
     test::SolidImage(40, 30, qRgb(90, 90, 90)).save(picture);
-    settings_.textLogo.text = QStringLiteral("x");
-    settings_.textLogo.font.name = QStringLiteral("Arial");
-    settings_.textLogo.font.sizePt = 9;
-    settings_.textLogo.position = QStringLiteral("1");
+    Settings().textLogo.text = QStringLiteral("x");
+    Settings().textLogo.font.name = QStringLiteral("Arial");
+    Settings().textLogo.font.sizePt = 9;
+    Settings().textLogo.position = QStringLiteral("1");
     auto w = Open();
     test::Find<QCheckBox>(*w, "TLChk")->setChecked(true);
     test::ClickMark(test::Find<QRadioButton>(*w, "Option2"));
     test::ClickMark(test::FindIndexed<QRadioButton>(*w, "Option3", 0));
-    dialogs_.AnswerNextOpenFile(picture);
+    Dialogs().AnswerNextOpenFile(picture);
     QTest::mouseClick(test::Find<QPushButton>(*w, "Command2"), Qt::LeftButton);
     QVERIFY(test::ReadAll(picture).startsWith("BM"));
-    QVERIFY(dialogs_.Messages().empty());
+    QVERIFY(Dialogs().Messages().empty());
     QCOMPARE(test::Find<QLabel>(*w, "StatusPanel1")->text(),
              QStringLiteral("已添加标记：") + picture);
   }
@@ -356,10 +344,10 @@ class FrmMainTest : public QObject {
     w->findChild<QAction*>(QStringLiteral("Mnu_HomePage"))->trigger();
     w->findChild<QAction*>(QStringLiteral("Mnu_BBS"))->trigger();
     w->findChild<QAction*>(QStringLiteral("Mnu_Help"))->trigger();
-    QCOMPARE(desktop_.opened.size(), 3);
-    QCOMPARE(desktop_.opened[0], HomePageUrl());
-    QVERIFY(desktop_.opened[2].isLocalFile());
-    QVERIFY(desktop_.opened[2].toLocalFile().endsWith(QStringLiteral("help/index.html")));
+    QCOMPARE(app_->Desktop().opened.size(), 3);
+    QCOMPARE(app_->Desktop().opened[0], HomePageUrl());
+    QVERIFY(app_->Desktop().opened[2].isLocalFile());
+    QVERIFY(app_->Desktop().opened[2].toLocalFile().endsWith(QStringLiteral("help/index.html")));
   }
 
   void qtsOwnTextsAreInChinese() {

@@ -8,16 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/Windows.h"
 #include "platform/ProgramFolder.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
-#include "support/TestServices.h"
+#include "support/WindowFixture.h"
 #include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
-
-namespace {}  // namespace
 
 class FrmMainOnX11 : public QObject {
   Q_OBJECT
@@ -25,25 +21,19 @@ class FrmMainOnX11 : public QObject {
  private Q_SLOTS:
   void showsOpensItsMenusAndRunsABatch() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    test::TempProgramFolder home;
-    QTemporaryDir pictures;
+    test::WindowFixture app;
+    QTemporaryDir& pictures = app.Pictures();
     for (int i = 0; i < 20; ++i)
       test::SolidImage(640, 480, qRgb(20 * (i % 10), 120, 200))
           .save(pictures.filePath(QStringLiteral("照片 %1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
 
-    test::ScriptedDialogs dialogs;
-    test::RecordingDesktop desktop;
-    Clock clock;
-    MarkSettings settings;
+    MarkSettings& settings = app.Settings();
     settings.textLogo.text = QStringLiteral("Ostrelay <日期>");
     settings.textLogo.font.name = QStringLiteral("宋体");
     settings.textLogo.font.sizePt = 14;
     settings.textLogo.colour = 0x00FFFFFF;
     settings.textLogo.position = QStringLiteral("8");
-    RunLog log;
-    MainWindow window(AppServices{settings, log, dialogs, desktop, clock});
-    RegisterAllWindows(window);
-    window.show();
+    MainWindow& window = app.ShowMain();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QList<QAction*> menus = window.menuBar()->actions();
@@ -61,8 +51,8 @@ class FrmMainOnX11 : public QObject {
     window.findChild<QCheckBox*>(QStringLiteral("TLChk"))->setChecked(true);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning(), 30000);
-    QCOMPARE(dialogs.Messages().size(), size_t(1));
-    QVERIFY(dialogs.Messages()[0].text.startsWith(QStringLiteral("任务已完成！")));
+    QCOMPARE(app.Dialogs().Messages().size(), size_t(1));
+    QVERIFY(app.Dialogs().Messages()[0].text.startsWith(QStringLiteral("任务已完成！")));
     QCOMPARE(QDir(pictures.filePath(QStringLiteral("temp"))).entryList(QDir::Files).size(), 20);
     // Without a notification area the window stayed in view through the run.
     QVERIFY(window.isVisible());

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/Windows.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
@@ -27,6 +26,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 #include "support/ToolTestPictures.h"
+#include "support/WindowFixture.h"
 #include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
@@ -53,35 +53,25 @@ class ToolWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempProgramFolder> home_;
-  test::ScriptedDialogs dialogs_;
-  test::RecordingDesktop desktop_;
-  test::FixedClock clock_;
-  MarkSettings settings_;
-  RunLog log_;
-  std::unique_ptr<QTemporaryDir> pictures_;
-  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<test::WindowFixture> app_;
+  QTemporaryDir* pictures_ = nullptr;
+  MainWindow* main_ = nullptr;
 
   QWidget& Open(const char* menuEntry, const char* window) {
-    main_->findChild<QAction*>(QLatin1String(menuEntry))->trigger();
-    QWidget* w = main_->Children().Find(QLatin1String(window));
-    Q_ASSERT(w);
-    return *w;
+    return app_->OpenFromMenu(menuEntry, window);
   }
   QString Picture(const QString& name) const { return pictures_->filePath(name); }
+  test::ScriptedDialogs& Dialogs() { return app_->Dialogs(); }
+  RunLog& Log() { return app_->Log(); }
 
  private Q_SLOTS:
   void init() {
-    home_.reset();  // the last folder gives the variable back before the next one takes it
-    home_ = std::make_unique<test::TempProgramFolder>();
-    pictures_ = std::make_unique<QTemporaryDir>();
-    dialogs_.ClearMessages();
-    log_.Clear();
-    main_ = std::make_unique<MainWindow>(AppServices{settings_, log_, dialogs_, desktop_, clock_});
-    RegisterAllWindows(*main_);
-    main_->show();
+    app_.reset();  // the last program folder is given back before the next one is taken
+    app_ = std::make_unique<test::WindowFixture>();
+    pictures_ = &app_->Pictures();
+    main_ = &app_->ShowMain();
   }
-  void cleanup() { main_.reset(); }
+  void cleanup() { app_.reset(); }
 
   void resizeWindowShrinksInPixelMode() {
     QVERIFY(test::WriteJpeg(test::NoisyPicture(1200, 800), Picture(QStringLiteral("a.jpg"))));
@@ -93,7 +83,7 @@ class ToolWindowsTest : public QObject {
     QVERIFY(test::Find<QRadioButton>(w, "Option1")->isChecked());
     QVERIFY(!test::Find<QLineEdit>(w, "Text2")->isEnabled());
 
-    dialogs_.AnswerNextFolder(pictures_->path());
+    Dialogs().AnswerNextFolder(pictures_->path());
     Click(w, "Command1");
     QCOMPARE(test::Find<QComboBox>(w, "Combo1")->currentText(), pictures_->path());
     QCOMPARE(test::Find<QListWidget>(w, "File1")->count(), 3);
@@ -107,17 +97,17 @@ class ToolWindowsTest : public QObject {
     QTest::keyClick(test::Find<QLineEdit>(w, "Text3"), Qt::Key_Backspace);
     QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("x"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text3")->text(), QStringLiteral("600"));
-    QCOMPARE(dialogs_.Messages().size(), size_t(2));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("只能输入数字"));
+    QCOMPARE(Dialogs().Messages().size(), size_t(2));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("只能输入数字"));
 
-    dialogs_.ClearMessages();
+    Dialogs().ClearMessages();
     Click(w, "Command2");
     QCOMPARE(test::DecodedSize(Picture(QStringLiteral("a.jpg"))), QSize(600, 400));
     QCOMPARE(test::DecodedSize(Picture(QStringLiteral("b.jpg"))), QSize(400, 600));
     QCOMPARE(test::DecodedSize(Picture(QStringLiteral("c.jpg"))), QSize(400, 300));
-    QCOMPARE(dialogs_.Messages().size(), size_t(1));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("图象尺寸批处理完成"));
-    QCOMPARE(dialogs_.Messages()[0].title, QStringLiteral("任务完成"));
+    QCOMPARE(Dialogs().Messages().size(), size_t(1));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("图象尺寸批处理完成"));
+    QCOMPARE(Dialogs().Messages()[0].title, QStringLiteral("任务完成"));
   }
 
   void resizeWindowExplainsWhatIsMissing() {
@@ -125,9 +115,9 @@ class ToolWindowsTest : public QObject {
     QWidget& w = Open("Mnu_ReSize", "FrmResize");
     // An empty folder ends the batch at once.
     Click(w, "Command2");
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("图象尺寸批处理完成"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("图象尺寸批处理完成"));
     Click(w, "Command3");
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("请先选择文件"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("请先选择文件"));
 
     QVERIFY(test::WriteJpeg(test::NoisyPicture(600, 400), Picture(QStringLiteral("a.jpg")), 90));
     const QByteArray before = test::ReadAll(Picture(QStringLiteral("a.jpg")));
@@ -136,7 +126,7 @@ class ToolWindowsTest : public QObject {
     test::Find<QListWidget>(w, "File1")->setCurrentRow(0);
     QTest::keyClicks(test::Find<QLineEdit>(w, "Text1"), QStringLiteral("0"));
     Click(w, "Command3");
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("请输入大于0的目标文件大小(K)"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("请输入大于0的目标文件大小(K)"));
     QCOMPARE(test::ReadAll(Picture(QStringLiteral("a.jpg"))), before);
   }
 
@@ -146,7 +136,7 @@ class ToolWindowsTest : public QObject {
                                  .arg(i, 4, 10, QLatin1Char('0'))
                                  .arg(i % 2 ? "JPEG" : "jfif")),
                      "x");
-    log_.AppendLine(QStringLiteral("earlier"));
+    Log().AppendLine(QStringLiteral("earlier"));
     main_->SelectFolder(pictures_->path());
     QWidget& w = Open("Mnu_NameChanged", "FormNameChanged");
     QCOMPARE(w.windowTitle(), QStringLiteral("批量更名FIF文件"));
@@ -165,18 +155,18 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(test::Find<QProgressBar>(w, "ProBar")->value(), 12);
     QCOMPARE(test::Find<QLabel>(w, "Panel2")->text(), QStringLiteral("完成"));
     QCOMPARE(
-        log_.Text(),
+        Log().Text(),
         QStringLiteral("10:15:30  文件夹 (%1) 更名完成\r\nearlier\r\n").arg(pictures_->path()));
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("已更名 12 个文件，未更名 0 个"));
-    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("任务完成"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("已更名 12 个文件，未更名 0 个"));
+    QCOMPARE(Dialogs().Messages().back().title, QStringLiteral("任务完成"));
     QCOMPARE(main_->FileNames().first(), QStringLiteral("img01.jpg"));
     QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("img01.jpg"));
 
     // Again, with the main window's type changed meanwhile: the names are taken (by the files
     // themselves) and the extension stays that of the files the window listed.
-    main_->Show_JPEG_Click(1);
+    main_->ShowFileType(1);
     Click(w, "Command1");
-    QCOMPARE(dialogs_.Messages().back().text,
+    QCOMPARE(Dialogs().Messages().back().text,
              QStringLiteral("已更名 0 个文件，未更名 12 个。第一个未更名的是 img01.jpg：新文件名 "
                             "img01.jpg 已被占用"));
     QCOMPARE(Names(pictures_->path()).first(), QStringLiteral("img01.jpg"));
@@ -190,18 +180,18 @@ class ToolWindowsTest : public QObject {
   void renameWindowRefusesAllSupportedFiles() {
     test::WriteAll(Picture(QStringLiteral("a.jpg")), "x");
     main_->SelectFolder(pictures_->path());
-    main_->Show_JPEG_Click(3);
+    main_->ShowFileType(3);
     QWidget& w = Open("Mnu_NameChanged", "FormNameChanged");
     Click(w, "Command1");
-    QCOMPARE(dialogs_.Messages().size(), size_t(1));
-    QCOMPARE(dialogs_.Messages()[0].text, QStringLiteral("请先选择文件类型"));
+    QCOMPARE(Dialogs().Messages().size(), size_t(1));
+    QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("请先选择文件类型"));
     QCOMPARE(Names(pictures_->path()), QStringList{QStringLiteral("a.jpg")});
-    QVERIFY(log_.Text().isEmpty());
+    QVERIFY(Log().Text().isEmpty());
 
     // Choosing a folder of the combo shows that folder.
     QTemporaryDir other;
     test::WriteAll(other.filePath(QStringLiteral("z.gif")), "x");
-    dialogs_.AnswerNextFolder(other.path());
+    Dialogs().AnswerNextFolder(other.path());
     Click(w, "Image1");
     QCOMPARE(test::Find<QListWidget>(w, "File1")->item(0)->text(), QStringLiteral("z.gif"));
     auto* combo = test::Find<QComboBox>(w, "Combo1");
@@ -224,19 +214,19 @@ class ToolWindowsTest : public QObject {
     QTest::keyClick(test::Find<QLineEdit>(w, "Text7"), Qt::Key_Backspace);
     QTest::keyClicks(test::Find<QLineEdit>(w, "Text7"), QStringLiteral("a"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
-    QVERIFY(dialogs_.Messages().empty());
+    QVERIFY(Dialogs().Messages().empty());
 
     QGuiApplication::clipboard()->clear();
     Click(w, "Command1");
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("请选将文本拷贝入文本框或剪贴板内"));
-    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("error"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("请选将文本拷贝入文本框或剪贴板内"));
+    QCOMPARE(Dialogs().Messages().back().title, QStringLiteral("error"));
 
     QStringList lines;
     for (int i = 1; i <= 30; ++i) lines << QStringLiteral("第%1行").arg(i);
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
-    dialogs_.ClearMessages();
+    Dialogs().ClearMessages();
     Click(w, "Command1");  // the empty box takes the clipboard's text
-    QVERIFY(dialogs_.Messages().empty());
+    QVERIFY(Dialogs().Messages().empty());
     const QString folder = ProgramFolder() + QStringLiteral("/t2p/新建文档");
     QCOMPARE(Names(folder), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"),
                                          QStringLiteral("3.jpg")}));
@@ -245,7 +235,7 @@ class ToolWindowsTest : public QObject {
     // A text file names the folder after itself (read as GBK, since it is not UTF-8).
     const QString notes = pictures_->filePath(QStringLiteral("notes.txt"));
     test::WriteAll(notes, ToAnsi(QStringLiteral("甲\r\n\r\n乙\r\n")));
-    dialogs_.AnswerNextOpenFile(notes);
+    Dialogs().AnswerNextOpenFile(notes);
     Click(w, "Command4");
     QCOMPARE(test::Find<QTextEdit>(w, "Text1")->toPlainText(), QStringLiteral("甲\n\n乙\n"));
     QCOMPARE(Names(ProgramFolder() + QStringLiteral("/t2p/notes")),
@@ -263,7 +253,7 @@ class ToolWindowsTest : public QObject {
     // A name that would leave the folder is refused.
     text4->setText(QStringLiteral(".."));
     Click(w, "Command1");
-    QVERIFY(dialogs_.Messages().back().text.startsWith(QStringLiteral("文章名称不能含有")));
+    QVERIFY(Dialogs().Messages().back().text.startsWith(QStringLiteral("文章名称不能含有")));
     QVERIFY(!QFileInfo::exists(ProgramFolder() + QStringLiteral("/1.jpg")));
   }
 
@@ -273,10 +263,10 @@ class ToolWindowsTest : public QObject {
     text7->selectAll();
     QTest::keyClicks(text7, QStringLiteral("0"));
     QCOMPARE(text7->text(), QStringLiteral("1"));
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("该值不可小于1"));
-    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Error"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("该值不可小于1"));
+    QCOMPARE(Dialogs().Messages().back().title, QStringLiteral("Error"));
     Click(w, "Command10");
-    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("该值必须大于1"));
+    QCOMPARE(Dialogs().Messages().back().text, QStringLiteral("该值必须大于1"));
     QCOMPARE(text7->text(), QStringLiteral("1"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("32"));
   }
