@@ -6,15 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
-#include "app/Windows.h"
 #include "platform/PictureBox.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/ImageMarkWindow.h"
 
@@ -22,11 +21,6 @@ using namespace ostrelay;
 using namespace ostrelay::test;
 
 namespace {
-
-class NoDesktop : public Desktop {
- public:
-  void Open(const QUrl&) override {}
-};
 
 const QRgb kGrey = qRgb(128, 128, 128);
 constexpr int kWidth = 160;
@@ -51,14 +45,8 @@ int Count(const QImage& image, QRect area, const std::function<bool(QRgb)>& test
 class SettingsEndToEndTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TempProgramFolder> home_;
-  std::unique_ptr<QTemporaryDir> pictures_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  NoDesktop desktop_;
-  Clock clock_;
-  MarkSettings settings_;
-  RunLog log_;
-  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<WindowFixture> program_;
+  MainWindow* main_ = nullptr;
 
   // Opens a settings window from its button on the main window.
   QWidget* OpenFromMain(const char* button, const char* window) {
@@ -74,7 +62,7 @@ class SettingsEndToEndTest : public QObject {
     image.fill(qRgb(255, 0, 0));
     for (int y = 5; y < 15; ++y)
       for (int x = 10; x < 20; ++x) image.setPixel(x, y, qRgb(255, 255, 255));
-    const QString path = pictures_->filePath(QStringLiteral("marks/mark.bmp"));
+    const QString path = program_->Pictures().filePath(QStringLiteral("marks/mark.bmp"));
     QDir().mkpath(QFileInfo(path).path());
     image.save(path);
     return path;
@@ -88,7 +76,8 @@ class SettingsEndToEndTest : public QObject {
       qWarning("the batch did not end");
     QList<QImage> out;
     for (const char* name : {"p0.jpg", "p1.jpg"})
-      out << LoadPicture(pictures_->filePath(QStringLiteral("temp/") + QLatin1String(name)));
+      out << LoadPicture(
+          program_->Pictures().filePath(QStringLiteral("temp/") + QLatin1String(name)));
     return out;
   }
 
@@ -104,30 +93,29 @@ class SettingsEndToEndTest : public QObject {
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<TempProgramFolder>();
-    pictures_ = std::make_unique<QTemporaryDir>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    settings_ = MarkSettings();
+    program_.reset();  // the last program gives its folder back before the next one takes it
+    program_ = std::make_unique<WindowFixture>();
     for (int i = 0; i < 2; ++i)
       SolidImage(kWidth, kHeight, kGrey)
-          .save(pictures_->filePath(QStringLiteral("p%1.jpg").arg(i)));
-    main_ = std::make_unique<MainWindow>(AppServices{settings_, log_, *dialogs_, desktop_, clock_});
-    RegisterAllWindows(*main_);
-    main_->show();
-    main_->SelectFolder(pictures_->path());
+          .save(program_->Pictures().filePath(QStringLiteral("p%1.jpg").arg(i)));
+    main_ = &program_->ShowMain();
+    main_->SelectFolder(program_->Pictures().path());
   }
-  void cleanup() { main_.reset(); }
+  void cleanup() {
+    main_ = nullptr;
+    program_.reset();
+  }
 
   void advertisingBars() {
     QWidget* w = OpenFromMain("Command8", "FrmBars");
     QVERIFY(w);
     ClickMark(FindIndexed<QCheckBox>(*w, "Check1", 1));  // the top bar only
     TypeInto(Find<QLineEdit>(*w, "Text1"), QStringLiteral("Ostrelay"));
-    dialogs_->AnswerNextColour(0x0000FF);  // red bars
+    program_->Dialogs().AnswerNextColour(0x0000FF);  // red bars
     Click(Find<QPushButton>(*w, "Command5"));
     Click(Find<QPushButton>(*w, "Command1"));
     QVERIFY(Find<QCheckBox>(*main_, "BarChk")->isChecked());
-    QCOMPARE(settings_.bars.count, int16_t(1));
+    QCOMPARE(program_->Settings().bars.count, int16_t(1));
 
     for (const QImage& out : RunBatch()) {
       QVERIFY(!out.isNull());
@@ -146,7 +134,7 @@ class SettingsEndToEndTest : public QObject {
     QWidget* w = OpenFromMain("Command5", "FrmTxtLogo");
     QVERIFY(w);
     TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("LOGO"));
-    dialogs_->AnswerNextColour(0x0000FF);
+    program_->Dialogs().AnswerNextColour(0x0000FF);
     Click(Find<QPushButton>(*w, "Command4"));
     ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 1));  // top left
     TypeInto(Find<QLineEdit>(*w, "Text3"), QStringLiteral("4"));
@@ -165,7 +153,7 @@ class SettingsEndToEndTest : public QObject {
   void imageLogo() {
     QWidget* w = OpenFromMain("Command4", "FrmImgLogo");
     QVERIFY(w);
-    dialogs_->AnswerNextOpenFile(MarkPicture());
+    program_->Dialogs().AnswerNextOpenFile(MarkPicture());
     Click(Find<QPushButton>(*w, "Command1"));
     PickWhite(*w);
     ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 8));  // bottom right
@@ -187,14 +175,14 @@ class SettingsEndToEndTest : public QObject {
   void imageWatermark() {
     QWidget* w = OpenFromMain("Command6", "FrmImgWM");
     QVERIFY(w);
-    dialogs_->AnswerNextOpenFile(MarkPicture());
+    program_->Dialogs().AnswerNextOpenFile(MarkPicture());
     Click(Find<QPushButton>(*w, "Command1"));
     PickWhite(*w);
     ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 9));  // centre
     TypeInto(Find<QLineEdit>(*w, "Text6"), QStringLiteral("128"));
     Click(Find<QPushButton>(*w, "Command3"));
     QVERIFY(Find<QCheckBox>(*main_, "IWMChk")->isChecked());
-    QCOMPARE(settings_.imageWatermark.blend, int16_t(128));
+    QCOMPARE(program_->Settings().imageWatermark.blend, int16_t(128));
 
     // Red over grey at 128/255: (255*128 + 128*127 + 127) / 255 = 192, (128*127 + 127) / 255 = 64.
     const auto blended = [](QRgb c) { return Near(c, qRgb(192, 64, 64), 6); };
@@ -211,9 +199,9 @@ class SettingsEndToEndTest : public QObject {
     QWidget* w = OpenFromMain("Command7", "FrmTxtWM");
     QVERIFY(w);
     TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("WWW"));
-    dialogs_->AnswerNextColour(0x0000FF);
+    program_->Dialogs().AnswerNextColour(0x0000FF);
     Click(Find<QPushButton>(*w, "Command4"));
-    dialogs_->AnswerNextFont(FontSpec{QStringLiteral("Arial"), 28, true});
+    program_->Dialogs().AnswerNextFont(FontSpec{QStringLiteral("Arial"), 28, true});
     Click(Find<QPushButton>(*w, "Command3"));
     ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 9));
     TypeInto(Find<QLineEdit>(*w, "Text6"), QStringLiteral("128"));
