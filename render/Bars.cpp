@@ -29,13 +29,17 @@ QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory)
   return out;
 }
 
-// The bar height: the label takes the bar's face and size only, its style flags stay as the
-// last text mark left them. The height is measured on the top text even when only the bottom
-// bar is drawn.
-int MeasureBarHeight(MeasuringLabel& label, const FontSpec& font, const QString& topText) {
+// The bar height in twips: the label takes the bar's face and size only, its style flags stay
+// as the last text mark left them. The height is measured on the top text even when only the
+// bottom bar is drawn.
+int MeasureBarTwips(MeasuringLabel& label, const FontSpec& font, const QString& topText) {
   label.SetFaceAndSize(font.name, font.sizePt);
   label.SetCaption(topText);
-  return static_cast<int>(RoundHalfEven(TwipsToPixels(label.HeightTwips() + kBarExtraTwips)));
+  return label.HeightTwips() + kBarExtraTwips;
+}
+
+int TwipsToRoundedPixels(double twips) {
+  return static_cast<int>(RoundHalfEven(TwipsToPixels(twips)));
 }
 
 // Which bars a setting draws; neither when its style or count was never set.
@@ -62,8 +66,9 @@ void DrawTopBar(DrawingContext& ctx, const BarSettings& b, const QString& text, 
 }
 
 void DrawBottomBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
-                   int barHeight) {
-  const int top = ctx.canvas.Height() - barHeight;
+                   int barTwips) {
+  // The canvas height less the bar, both in twips, rounded once.
+  const int top = TwipsToRoundedPixels(PixelsToTwips(ctx.canvas.Height()) - barTwips);
   ctx.canvas.FillRect(0, top, ctx.canvas.Width(), ctx.canvas.Height(), b.colour);
   // The bottom bar's text starts at the bar's top edge.
   DrawBarText(ctx, b, text, length, top);
@@ -104,8 +109,9 @@ PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& b, const QS
   const auto [top, bottom] = SidesOf(b);
   if (b.style != 1 || (!top && !bottom) || !AnsiByteLength(topText) || !AnsiByteLength(bottomText))
     return {};
-  const int barHeight = MeasureBarHeight(label, b.font, topText);
-  return {top ? barHeight : 0, bottom ? barHeight : 0};
+  const int barTwips = MeasureBarTwips(label, b.font, topText);
+  const int above = top ? TwipsToRoundedPixels(barTwips) : 0;
+  return {above, TwipsToRoundedPixels((top + bottom) * barTwips) - above};
 }
 
 bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topText,
@@ -118,12 +124,14 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topT
   if (!topLength || !bottomLength || picture.isNull()) return false;
 
   ctx.canvas.SetFont(MakeFont(b.font));
-  const int barHeight = MeasureBarHeight(ctx.label, b.font, topText);
+  const int barTwips = MeasureBarTwips(ctx.label, b.font, topText);
+  const int barHeight = TwipsToRoundedPixels(barTwips);
 
   if (b.style == 1) {
-    // Bars outside: the canvas grows by the bars and the picture keeps its own size.
+    // Bars outside: the canvas grows by the bars, their heights in twips added before they are
+    // rounded, and the picture keeps its own size below the top bar.
     const int above = top ? barHeight : 0;
-    const int extra = (top ? barHeight : 0) + (bottom ? barHeight : 0);
+    const int extra = TwipsToRoundedPixels((top + bottom) * barTwips);
     const qsizetype rowBytes = static_cast<qsizetype>(picture.width()) * 4;
     if (roomy && roomy->width() == picture.width() && roomy->height() == picture.height() + extra &&
         std::as_const(*roomy).constScanLine(above) == picture.constBits()) {
@@ -144,7 +152,7 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topT
     ctx.canvas.TakePicture(std::move(picture));
   }
   if (top) DrawTopBar(ctx, b, topText, *topLength, barHeight);
-  if (bottom) DrawBottomBar(ctx, b, bottomText, *bottomLength, barHeight);
+  if (bottom) DrawBottomBar(ctx, b, bottomText, *bottomLength, barTwips);
   picture = ctx.canvas.ReleasePicture();
   return true;
 }

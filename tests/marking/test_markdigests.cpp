@@ -142,9 +142,9 @@ void Checks(RunInputs& in, MarkChecks checks) {
 
 const DigestCase kCases[] = {
     {"all five marks, batch, JPEG", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "cf7cbf144c3f4098"},
+     "cf10025b238a5673"},
     {"all five marks, single run", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "854e250de2dfaa4a", true},
+     "d8de9f1a8b4ce34c", true},
     {"text logo alone, BMP",
      [](MarkSettings&, RunInputs& in) {
        in.checks.textLogo = true;
@@ -199,7 +199,7 @@ const DigestCase kCases[] = {
        in.checks.bar = true;
        in.output.format = OutputFormat::Bmp;
      },
-     "3de17768523571b1"},
+     "d29869aca3c2da6d"},
     {"text logo blended by the image watermark",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textLogo = in.checks.imageWatermark = true;
@@ -241,21 +241,21 @@ const DigestCase kCases[] = {
        Checks(in, kAll);
        in.output.jpegFlags = 90;
      },
-     "4c965367cbbf26ea"},
+     "9f93de5cc9140829"},
     {"JPEG greyscale quality 75",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, kAll);
        in.output.jpegFlags = JpegFlag::kGreyscale | 75;
      },
-     "91d06015b11107ed"},
+     "241f5fe68ae8e11f"},
     {"JPEG 2:1 across, quality 20",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, {true, true, false, true, false});
        in.output.jpegFlags = JpegFlag::kHorizontal2 | 20;
      },
-     "fb78ec6e76ad0c1d"},
+     "756ffdd91927e5f2"},
     {"labels from a camera photo", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "84b09ebcd9a1f2b9", false, true},
+     "9565f59e651a3364", false, true},
 };
 
 class MarkDigestTest : public testing::TestWithParam<DigestCase> {

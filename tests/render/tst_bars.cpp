@@ -101,8 +101,10 @@ class BarsTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<int>>("barRows");
     QTest::addColumn<QList<int>>("pictureRows");
-    QTest::addRow("outside, both: 400 x 340, picture from row 20")
-        << 1 << 3 << QSize(400, 340) << Range(0, 20) + Range(320, 340) << Range(20, 320);
+    // Both bars' 295 twips are added before rounding: 300 rows + 39.33 = 339, and the bottom bar
+    // starts at 339 rows - 295 twips = 319.33, row 319, over the picture's last row.
+    QTest::addRow("outside, both: 400 x 339, picture from row 20, bottom bar from row 319")
+        << 1 << 3 << QSize(400, 339) << Range(0, 20) + Range(319, 339) << Range(20, 319);
     QTest::addRow("outside, top") << 1 << 1 << QSize(400, 320) << Range(0, 20) << Range(20, 320);
     QTest::addRow("outside, bottom")
         << 1 << 2 << QSize(400, 320) << Range(300, 320) << Range(0, 300);
