@@ -25,7 +25,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "jpeg/JpegTables.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "ui/Named.h"
@@ -76,10 +76,8 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
       run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
            services.clock) {
   InitResources();
-  // Form_Initialize: the options word and the encoder's tables.
+  // Form_Initialize: the options word.
   jpegFlags_ = JpegFlag::kDefault;
-  InitBitTables();
-  InitJpegTables();
 
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(QStringLiteral("Ostrelay<奥斯特雷>"));
