@@ -4,7 +4,6 @@
 // the program (which goes through JpegEncoder.h).
 
 #include <QIODevice>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -107,7 +107,7 @@ TEST_P(JpegLayout, SegmentsInOrderWithTheirLengths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, JpegLayout,
-    testing::Values(LayoutCase{"Default818", 818, 3, 0x22},
+    testing::Values(LayoutCase{"Default818", JpegFlag::kDefault, 3, 0x22},
                     LayoutCase{"HorizontalOnly", 0x100 | 50, 3, 0x21},
                     LayoutCase{"VerticalOnly", 0x200 | 50, 3, 0x12},
                     LayoutCase{"NoSubsampling", 50, 3, 0x11},
@@ -117,9 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegLayout, SofHoldsHeightThenWidth) {
   std::vector<Segment> segments;
   QByteArray scan;
-  ASSERT_TRUE(test::SplitJpeg(Encode(test::PhotoLikePicture(300, 2), 818), segments, scan));
+  ASSERT_TRUE(
+      test::SplitJpeg(Encode(test::PhotoLikePicture(300, 2), JpegFlag::kDefault), segments, scan));
   EXPECT_EQ(Find(segments, 0xC0)->body.left(5).toHex(), "080002012c");
-  ASSERT_TRUE(test::SplitJpeg(Encode(test::PhotoLikePicture(1, 1), 818), segments, scan));
+  ASSERT_TRUE(
+      test::SplitJpeg(Encode(test::PhotoLikePicture(1, 1), JpegFlag::kDefault), segments, scan));
   EXPECT_EQ(Find(segments, 0xC0)->body.left(5).toHex(), "0800010001");
 }
 
@@ -385,7 +387,7 @@ TEST(JpegExact, ExtremePicturesMatchTheReference) {
     }
   pictures.push_back(noise);
   for (const QImage& p : pictures)
-    for (int32_t flags : {818, 100, 0x400 | 100, 0x100 | 100})
+    for (int32_t flags : {JpegFlag::kDefault, 100, 0x400 | 100, 0x100 | 100})
       for (bool avx2 : KernelSets()) {
         KernelSetScope scope(avx2);
         EXPECT_EQ(Encode(p, flags), test::ReferenceJpeg(test::PackedDib(p, 32), flags))
@@ -671,7 +673,8 @@ TEST(JpegPinned, DigestsOfFixedPictures) {
     const char* sha256;
   };
   const Pin pins[] = {
-      {333, 211, 818, "31d5ce1845637815e20e4c6bd734dccdc0629f1c095b79547df3e9d128d25d1f"},
+      {333, 211, JpegFlag::kDefault,
+       "31d5ce1845637815e20e4c6bd734dccdc0629f1c095b79547df3e9d128d25d1f"},
       {333, 211, 90, "b14d1f298094f7f65dd8d02f98aa77671b1a5dee5cb1d9ff5299b441a3ea02d5"},
       {17, 9, 0x100 | 75, "3568cf445dde6f0f8cf46f1320634e8e3d153919a939fe2cd52e32b3541d4277"},
       {64, 48, 0x400 | 30, "be3c1d785aa23d5e2441037c5508192af530ce20df41fb1552a745ff3710b282"},
