@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     int quality;
     int subsampling;
   };
-  const Setting settings[] = {{"818 (q50, 2x2)", 818, 50, TJSAMP_420},
+  const Setting settings[] = {{"818 (q50, 2x2)", ostrelay::JpegFlag::kDefault, 50, TJSAMP_420},
                               {"q90, 1x1", 90, 90, TJSAMP_444}};
   for (const Setting& s : settings) {
     Result ours, turbo;

@@ -6,12 +6,12 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
-#include <bit>
 #include <new>
 #include <vector>
 
 #include "jpeg/JpegKernels.h"
 #include "jpeg/JpegTables.h"
+#include "jpeg/JpegWriter.h"
 #include "platform/FileOps.h"
 
 namespace ostrelay {
@@ -28,6 +28,17 @@ struct PixelRows {
   int width = 0;
   int height = 0;
   const uint8_t* Row(int y) const { return top + static_cast<qsizetype>(y) * step; }
+};
+
+// What the headers of one file set up for its scan.
+struct Frame {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t flags = 0;           // the options word, normalised by WriteJpegHeader
+  int32_t componentCount = 0;  // 1 (greyscale) or 3
+  std::array<int32_t, 3> dcPredictor{};
+  // 1 / quantiser as float [table][natural position], for quantising without division.
+  alignas(16) std::array<std::array<float, 64>, 2> reciprocals{};
 };
 
 ColourWeights Weights() {
@@ -56,10 +67,10 @@ const uint8_t* PackedRow(const PixelRows& px, int y, std::vector<uint32_t>& scra
 // samples are those of the whole picture, zero outside it, so the blocks and their order are
 // those of a full luminance pass followed by the MCU pass.
 template <int kBpp>
-bool EncodeScan(const PixelRows& px, JpegWriter& w) {
-  const bool colour = w.componentCount == 3;
-  const int h = colour && (w.flags & JpegFlag::kHorizontal2) ? 2 : 1;
-  const int v = colour && (w.flags & JpegFlag::kVertical2) ? 2 : 1;
+bool EncodeScan(const PixelRows& px, Frame& f, JpegWriter& w) {
+  const bool colour = f.componentCount == 3;
+  const int h = colour && (f.flags & JpegFlag::kHorizontal2) ? 2 : 1;
+  const int v = colour && (f.flags & JpegFlag::kVertical2) ? 2 : 1;
   const int width = px.width, height = px.height;
   const int mcuCols = (width + 8 * h - 1) / (8 * h);
   const int mcuRows = (height + 8 * v - 1) / (8 * v);
@@ -81,7 +92,7 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
     upper.resize(static_cast<size_t>(chromaWidth));
     lower.resize(upper.size());
   }
-  const McuRowPlanes planes{{w.reciprocals[0].data(), w.reciprocals[1].data()},
+  const McuRowPlanes planes{{f.reciprocals[0].data(), f.reciprocals[1].data()},
                             luma.data(),
                             lumaStride,
                             cb.data(),
@@ -139,10 +150,10 @@ bool EncodeScan(const PixelRows& px, JpegWriter& w) {
       kernels.transformMcus(planes, first, count, blocks.data());
       const int16_t* block = blocks.data();
       for (int m = 0; m < count; ++m) {
-        for (int a = 0; a < lumaBlocks; ++a, block += 64) w.CodeBlock(block, 0, w.dcPredictor[0]);
+        for (int a = 0; a < lumaBlocks; ++a, block += 64) w.CodeBlock(block, 0, f.dcPredictor[0]);
         if (!colour) continue;
-        w.CodeBlock(block, 1, w.dcPredictor[1]);
-        w.CodeBlock(block + 64, 1, w.dcPredictor[2]);
+        w.CodeBlock(block, 1, f.dcPredictor[1]);
+        w.CodeBlock(block + 64, 1, f.dcPredictor[2]);
         block += 128;
       }
     }
@@ -157,17 +168,84 @@ bool SidesAcceptable(int width, int height) {
   return width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide;
 }
 
+// Normalises f.flags (greyscale clears the sampling bits, quality is capped at 100), scales the
+// quantisers and writes SOI, APP0, SOF0, DQT, DHT and SOS. False when the reserved bit is set.
+bool WriteJpegHeader(Frame& f, JpegWriter& w) {
+  if (f.flags & JpegFlag::kGreyscale) f.flags &= ~(JpegFlag::kHorizontal2 | JpegFlag::kVertical2);
+  if ((f.flags & JpegFlag::kQualityMask) > 100) f.flags = (f.flags & ~JpegFlag::kQualityMask) | 100;
+  if (f.flags & JpegFlag::kReserved) return false;
+  const int quality = f.flags & JpegFlag::kQualityMask;
+  const JpegTables& t = Tables();
+
+  // SOI and APP0: JFIF 1.1, no units, aspect 1:1, no thumbnail.
+  static const uint8_t kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
+                                  0,    1,    1,    0,    0, 1,  0,   1,   0,   0};
+  w.WriteBytes(kHead, sizeof kHead);
+
+  // SOF0: baseline, 8-bit samples.
+  const bool grey = f.flags & JpegFlag::kGreyscale;
+  f.componentCount = grey ? 1 : 3;
+  const int h = f.flags & JpegFlag::kHorizontal2 ? 2 : 1;
+  const int v = f.flags & JpegFlag::kVertical2 ? 2 : 1;
+  w.WriteByte(0xFF);
+  w.WriteByte(0xC0);
+  w.WriteBigEndian16(8 + 3 * f.componentCount);
+  w.WriteByte(8);
+  w.WriteBigEndian16(f.height);
+  w.WriteBigEndian16(f.width);
+  w.WriteByte(static_cast<uint8_t>(f.componentCount));
+  for (int c = 1; c <= f.componentCount; ++c) {
+    w.WriteByte(static_cast<uint8_t>(c));
+    w.WriteByte(c == 1 && !grey ? static_cast<uint8_t>(h * 16 + v) : 0x11);
+    w.WriteByte(c == 1 ? 0 : 1);
+    f.dcPredictor[c - 1] = 0;
+  }
+
+  // DQT: both tables in one segment, scaled from the base tables by the quality.
+  const int tableCount = f.componentCount == 1 ? 1 : 2;
+  w.WriteByte(0xFF);
+  w.WriteByte(0xDB);
+  w.WriteBigEndian16(2 + 65 * tableCount);
+  for (int table = 0; table < tableCount; ++table) {
+    w.WriteByte(static_cast<uint8_t>(table));
+    for (int z = 0; z < 64; ++z) {
+      const int q = ((t.baseQuantisers[table][z] - 1) * (100 - quality) + 50) / 100 + 1;
+      w.WriteByte(static_cast<uint8_t>(q));
+      f.reciprocals[table][t.zigzagNatural[z]] = 1.0f / static_cast<float>(q);
+    }
+  }
+
+  // DHT: the four tables, also in a greyscale file.
+  w.WriteByte(0xFF);
+  w.WriteByte(0xC4);
+  w.WriteBigEndian16(2 + static_cast<int32_t>(t.huffmanSpec.size()));
+  w.WriteBytes(t.huffmanSpec.constData(), static_cast<size_t>(t.huffmanSpec.size()));
+
+  // SOS: all components in one sequential scan.
+  w.WriteByte(0xFF);
+  w.WriteByte(0xDA);
+  w.WriteBigEndian16(6 + 2 * f.componentCount);
+  w.WriteByte(static_cast<uint8_t>(f.componentCount));
+  for (int c = 1; c <= f.componentCount; ++c) {
+    w.WriteByte(static_cast<uint8_t>(c));
+    w.WriteByte(c == 1 ? 0x00 : 0x11);
+  }
+  w.WriteByte(0);
+  w.WriteByte(63);
+  w.WriteByte(0);
+  return true;
+}
+
 bool EncodePixels(const PixelRows& px, int32_t jpegFlags, QIODevice& out) {
   if (!SidesAcceptable(px.width, px.height)) return false;
-  InitBitTables();
-  InitJpegTables();
   JpegWriter w(out);
-  w.width = px.width;
-  w.height = px.height;
-  w.flags = jpegFlags;
-  if (!WriteJpegHeader(w)) return false;
-  const bool scanned = px.bytesPerPixel == 4 ? EncodeScan<4>(px, w) : EncodeScan<3>(px, w);
-  return scanned && FinishJpeg(w);
+  Frame f;
+  f.width = px.width;
+  f.height = px.height;
+  f.flags = jpegFlags;
+  if (!WriteJpegHeader(f, w)) return false;
+  const bool scanned = px.bytesPerPixel == 4 ? EncodeScan<4>(px, f, w) : EncodeScan<3>(px, f, w);
+  return scanned && w.Finish();
 }
 
 bool SaveToFile(const PixelRows& px, int32_t jpegFlags, const QString& path) {
@@ -218,122 +296,6 @@ PixelRows RowsOf(const BitmapInfoHeader& header, std::span<const uint8_t> bits) 
 }
 
 }  // namespace
-
-bool WriteJpegHeader(JpegWriter& w) {
-  if (w.flags & JpegFlag::kGreyscale) w.flags &= ~(JpegFlag::kHorizontal2 | JpegFlag::kVertical2);
-  if ((w.flags & JpegFlag::kQualityMask) > 100) w.flags = (w.flags & ~JpegFlag::kQualityMask) | 100;
-  if (w.flags & JpegFlag::kReserved) return false;
-  const int quality = w.flags & JpegFlag::kQualityMask;
-  const JpegTables& t = Tables();
-
-  // SOI and APP0: JFIF 1.1, no units, aspect 1:1, no thumbnail.
-  static const uint8_t kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
-                                  0,    1,    1,    0,    0, 1,  0,   1,   0,   0};
-  w.WriteBytes(kHead, sizeof kHead);
-
-  // SOF0: baseline, 8-bit samples.
-  const bool grey = w.flags & JpegFlag::kGreyscale;
-  w.componentCount = grey ? 1 : 3;
-  const int h = w.flags & JpegFlag::kHorizontal2 ? 2 : 1;
-  const int v = w.flags & JpegFlag::kVertical2 ? 2 : 1;
-  w.WriteByte(0xFF);
-  w.WriteByte(0xC0);
-  w.WriteBigEndian16(8 + 3 * w.componentCount);
-  w.WriteByte(8);
-  w.WriteBigEndian16(w.height);
-  w.WriteBigEndian16(w.width);
-  w.WriteByte(static_cast<uint8_t>(w.componentCount));
-  for (int c = 1; c <= w.componentCount; ++c) {
-    w.WriteByte(static_cast<uint8_t>(c));
-    w.WriteByte(c == 1 && !grey ? static_cast<uint8_t>(h * 16 + v) : 0x11);
-    w.WriteByte(c == 1 ? 0 : 1);
-    w.dcPredictor[c - 1] = 0;
-  }
-
-  // DQT: both tables in one segment, scaled from the base tables by the quality.
-  w.tableCount = w.componentCount == 1 ? 1 : 2;
-  w.WriteByte(0xFF);
-  w.WriteByte(0xDB);
-  w.WriteBigEndian16(2 + 65 * w.tableCount);
-  for (int table = 0; table < w.tableCount; ++table) {
-    w.WriteByte(static_cast<uint8_t>(table));
-    for (int z = 0; z < 64; ++z) {
-      const int q = ((t.baseQuantisers[table][z] - 1) * (100 - quality) + 50) / 100 + 1;
-      w.quantisers[table][z] = q;
-      w.WriteByte(static_cast<uint8_t>(q));
-      w.reciprocals[table][t.zigzagNatural[z]] = 1.0f / static_cast<float>(q);
-    }
-  }
-
-  // DHT: the four tables, also in a greyscale file.
-  w.WriteByte(0xFF);
-  w.WriteByte(0xC4);
-  w.WriteBigEndian16(2 + static_cast<int32_t>(t.huffmanSpec.size()));
-  w.WriteBytes(t.huffmanSpec.constData(), static_cast<size_t>(t.huffmanSpec.size()));
-
-  // SOS: all components in one sequential scan.
-  w.WriteByte(0xFF);
-  w.WriteByte(0xDA);
-  w.WriteBigEndian16(6 + 2 * w.componentCount);
-  w.WriteByte(static_cast<uint8_t>(w.componentCount));
-  for (int c = 1; c <= w.componentCount; ++c) {
-    w.WriteByte(static_cast<uint8_t>(c));
-    w.WriteByte(c == 1 ? 0x00 : 0x11);
-  }
-  w.WriteByte(0);
-  w.WriteByte(63);
-  w.WriteByte(0);
-  return true;
-}
-
-void ForwardDct(float block[64]) {
-  ActiveJpegKernels().forwardDct(block);
-}
-
-void Quantise(JpegWriter& w, const float block[64], int table) {
-  ActiveJpegKernels().quantise(block, w.reciprocals[table].data(), w.coefficients.data());
-}
-
-void EncodeDc(JpegWriter& w, int32_t diff) {
-  const JpegTables& t = *w.tables;
-  const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
-  const int s = std::bit_width(magnitude);
-  const uint32_t code = static_cast<uint32_t>(t.dcCode[w.currentTable][s]);
-  const int size = t.dcSize[w.currentTable][s];
-  // A negative value appends its magnitude with the bits inverted, i.e. diff - 1 in s bits.
-  const uint32_t extra = static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1);
-  w.PutBits((code << s) | extra, size + s);
-}
-
-void EncodeAc(JpegWriter& w, int32_t run, int32_t value) {
-  const JpegTables& t = *w.tables;
-  const uint32_t magnitude = static_cast<uint32_t>(value < 0 ? -value : value);
-  const int s = std::bit_width(magnitude);
-  // AC values stay below 1024 (category 10), which the tables cover for every run.
-  const int symbol = run * 16 + s;
-  const uint32_t code = static_cast<uint32_t>(t.acCode[w.currentTable][symbol]);
-  const int size = t.acSize[w.currentTable][symbol];
-  const uint32_t extra = static_cast<uint32_t>(value < 0 ? value - 1 : value) & ((1u << s) - 1);
-  w.PutBits((code << s) | extra, size + s);
-}
-
-void EncodeBlock(JpegWriter& w) {
-  const int k = w.currentComponent;
-  w.currentTable = k == 1 ? 0 : 1;
-  w.CodeBlock(w.coefficients.data(), w.currentTable, w.dcPredictor[k - 1]);
-}
-
-bool FinishJpeg(JpegWriter& w) {
-  w.FlushWholeBytes();
-  if (const int held = w.BitsHeld(); held > 0) {
-    // The padding goes through the bit writer, so a padded byte 0xFF is stuffed too.
-    w.PutBits((1u << (8 - held)) - 1, 8 - held);
-    w.FlushWholeBytes();
-  }
-  w.WriteByte(0xFF);
-  w.WriteByte(0xD9);
-  return w.Flush();
-}
 
 bool FileCanBeCreated(const QString& path) {
   if (path.isEmpty()) return false;

@@ -7,8 +7,6 @@
 #include <optional>
 #include <span>
 
-#include "jpeg/JpegWriter.h"
-
 class QIODevice;
 
 namespace ostrelay {
@@ -67,22 +65,5 @@ bool EncodeJpeg(const QImage& picture, int32_t jpegFlags, QIODevice& out);
 // True when a file can be written at `path`: its folder takes new files and an existing file
 // there may be replaced. Nothing at `path` is created, truncated or changed.
 bool FileCanBeCreated(const QString& path);
-
-// The steps of one file, in the order of a save.
-// Normalises w.flags (greyscale clears the sampling bits, quality is capped at 100), scales the
-// quantisers and writes SOI, APP0, SOF0, DQT, DHT and SOS. False when the reserved bit is set.
-bool WriteJpegHeader(JpegWriter& w);
-// The 8 x 8 forward DCT of T.81 A.3.3 in place, rows then columns, every named intermediate
-// rounded to float and the sub-expressions between them evaluated in double.
-void ForwardDct(float block[64]);
-// Rounds each coefficient half to even and divides by the quantiser truncating toward zero,
-// into w.coefficients in zig-zag order, with the writer's quantisers of `table`.
-void Quantise(JpegWriter& w, const float block[64], int table);
-// Codes w.coefficients as w.currentComponent (1 = Y, 2 = Cb, 3 = Cr).
-void EncodeBlock(JpegWriter& w);
-void EncodeDc(JpegWriter& w, int32_t diff);
-void EncodeAc(JpegWriter& w, int32_t run, int32_t value);
-// Pads the last byte with 1-bits, writes EOI and hands everything to the device.
-bool FinishJpeg(JpegWriter& w);
 
 }  // namespace ostrelay

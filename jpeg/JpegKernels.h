@@ -1,10 +1,11 @@
 #pragma once
 
+// Inside the encoder: included by jpeg/*.cpp and the encoder's tests only, never by the rest of
+// the program (which goes through JpegEncoder.h).
+
 #include <cstdint>
 
 namespace ostrelay {
-
-class JpegWriter;
 
 // Colour weights widened to double. The product of a float weight and a byte is exact in
 // double, and so is the sum of three of them, so a sample is the exact weighted sum rounded

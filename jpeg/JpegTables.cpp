@@ -2,16 +2,19 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace ostrelay {
+namespace {
 
-const char kQuantisationText[] =
+// Two DQT records of 65 bytes (id byte, then 64 quantisers in zig-zag order): T.81 table K.1
+// times 5/8 and table K.2 times 15/16, each rounded down.
+constexpr char kQuantisationText[] =
     "000A06070807060A0808080B0A0A0B0F19100F0D0D0F1E15171219241F2625231F2322282D3930282A362B2223"
     "324432363B3D4041402630464B463E4B393F403D010F10101613162C18182C5C3D343D5C5C5C5C5C5C5C5C5C5C"
     "5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C";
 
-const char kHuffmanText[] =
+// The four Huffman tables of the DHT segment, as hexadecimal digits.
+constexpr char kHuffmanText[] =
     "0000010501010101010100000000000000000102030405060708090A0B100002010303020403050504040000017D01"
     "02"
     "0300041105122131410613516107227114328191A1082342B1C11552D1F02433627282090A161718191A2526272829"
@@ -30,13 +33,6 @@ const char kHuffmanText[] =
     "C5"
     "C6C7C8C9CAD2D3D4D5D6D7D8D9DAE2E3E4E5E6E7E8E9EAF2F3F4F5F6F7F8F9FA";
 
-namespace {
-
-BitTables g_bits;
-JpegTables g_tables;
-std::once_flag g_bitsDone;
-std::once_flag g_tablesDone;
-
 // T.81 figure A.6: the zig-zag number of each natural position, row by row.
 constexpr uint8_t kZigzag[64] = {0,  1,  5,  6,  14, 15, 27, 28,  //
                                  2,  4,  7,  13, 16, 26, 29, 42,  //
@@ -52,31 +48,31 @@ constexpr uint8_t kZigzag[64] = {0,  1,  5,  6,  14, 15, 27, 28,  //
   std::abort();
 }
 
-void BuildBitTables() {
-  for (int n = 0; n < 31; ++n) {
-    g_bits.powers[n] = static_cast<int32_t>(1u << n);
-    g_bits.masks[n] = static_cast<int32_t>((1u << n) - 1);
-  }
-  g_bits.powers[31] = static_cast<int32_t>(0x80000000u);
-  g_bits.masks[31] = 0x7FFFFFFF;
-  g_bits.masks[32] = -1;
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  BadTable();
+}
+
+// Hexadecimal digit pairs into bytes ("0A10" -> 0x0A 0x10).
+QByteArray HexToBytes(const char* text) {
+  const size_t digits = std::strlen(text);
+  QByteArray bytes(static_cast<qsizetype>(digits / 2), '\0');
+  for (size_t i = 0; i + 1 < digits; i += 2)
+    bytes[static_cast<qsizetype>(i / 2)] =
+        static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
+  return bytes;
 }
 
 void BuildZigzag(JpegTables& t) {
-  for (int i = 0; i < 64; ++i) {
-    const int row = i / 8, column = i % 8;
-    const uint8_t z = kZigzag[i];
-    t.zigzagIndex[row][column] = z;
-    t.zigzagPosition[z] = row * 65536 + column;
-    t.zigzagNatural[z] = static_cast<uint8_t>(i);
-  }
+  for (int i = 0; i < 64; ++i) t.zigzagNatural[kZigzag[i]] = static_cast<uint8_t>(i);
 }
 
 void LoadQuantisers(JpegTables& t) {
   const QByteArray q = HexToBytes(kQuantisationText);
   for (qsizetype at = 0; at < q.size(); at += 65) {
     if (at + 65 > q.size()) BadTable();
-    const int id = LowNibble(static_cast<uint8_t>(q[at]));
+    const int id = q[at] & 0x0F;
     if (id > 1) BadTable();
     std::memcpy(t.baseQuantisers[id].data(), q.constData() + at + 1, 64);
   }
@@ -91,28 +87,24 @@ void BuildHuffmanCodes(JpegTables& t) {
   qsizetype at = 0;
   while (at < size) {
     if (at + 17 > size) BadTable();
-    const bool ac = HighNibble(s[at]) != 0;
-    const int id = LowNibble(s[at]);
+    const bool ac = (s[at] >> 4) != 0;
+    const int id = s[at] & 0x0F;
     if (id > 1) BadTable();
     const uint8_t* counts = s + at + 1;
     int n = 0;
     for (int l = 0; l < 16; ++l) n += counts[l];
     const uint8_t* symbols = s + at + 17;
     if (at + 17 + n > size) BadTable();
-    int32_t code = 0;
+    uint32_t code = 0;
     int k = 0;
     for (int length = 1; length <= 16; ++length) {
       for (int i = 0; i < counts[length - 1]; ++i, ++k) {
         const int symbol = symbols[k];
-        const uint32_t packed = static_cast<uint32_t>(code) << 8 | static_cast<uint32_t>(length);
+        const uint32_t packed = code << 8 | static_cast<uint32_t>(length);
         if (ac) {
-          t.acCode[id][symbol] = code;
-          t.acSize[id][symbol] = length;
           t.acPacked[id][symbol] = packed;
         } else {
           if (symbol > 11) BadTable();
-          t.dcCode[id][symbol] = code;
-          t.dcSize[id][symbol] = length;
           t.dcPacked[id][symbol] = packed;
         }
         ++code;
@@ -123,8 +115,8 @@ void BuildHuffmanCodes(JpegTables& t) {
   }
 }
 
-void BuildJpegTables() {
-  JpegTables& t = g_tables;
+JpegTables BuildJpegTables() {
+  JpegTables t;
   BuildZigzag(t);
   LoadQuantisers(t);
   BuildHuffmanCodes(t);
@@ -133,41 +125,14 @@ void BuildJpegTables() {
       {{0.299f, 0.587f, 0.114f},
        {static_cast<float>(-0.299 / 1.772), static_cast<float>(-0.587 / 1.772), 0.5f},
        {0.5f, static_cast<float>(-0.587 / 1.402), static_cast<float>(-0.114 / 1.402)}}};
-  t.levelOffsets = {-128, 0, 0};
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  BadTable();
+  return t;
 }
 
 }  // namespace
 
-QByteArray HexToBytes(const char* text) {
-  const size_t digits = std::strlen(text);
-  QByteArray bytes(static_cast<qsizetype>(digits / 2), '\0');
-  for (size_t i = 0; i + 1 < digits; i += 2)
-    bytes[static_cast<qsizetype>(i / 2)] =
-        static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
-  return bytes;
-}
-
-void InitBitTables() {
-  std::call_once(g_bitsDone, BuildBitTables);
-}
-
-void InitJpegTables() {
-  std::call_once(g_tablesDone, BuildJpegTables);
-}
-
-const BitTables& Bits() {
-  return g_bits;
-}
-
 const JpegTables& Tables() {
-  return g_tables;
+  static const JpegTables tables = BuildJpegTables();
+  return tables;
 }
 
 }  // namespace ostrelay

@@ -10,11 +10,7 @@
 
 namespace ostrelay {
 
-JpegWriter::JpegWriter(QIODevice& out) : tables(nullptr), out_(out), buffer_(kChunk) {
-  InitBitTables();
-  InitJpegTables();
-  tables = &Tables();
-}
+JpegWriter::JpegWriter(QIODevice& out) : tables_(&Tables()), out_(out), buffer_(kChunk) {}
 
 void JpegWriter::WriteBytes(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -70,8 +66,8 @@ constexpr size_t kMaxBlockBytes = 2 * ((64 * 27 + 4 * 16 + 64) / 8) + 16;
 }  // namespace
 
 void JpegWriter::CodeBlock(const int16_t* zigzag, int table, int32_t& predictor) {
-  const uint32_t* dc = tables->dcPacked[table].data();
-  const uint32_t* ac = tables->acPacked[table].data();
+  const uint32_t* dc = tables_->dcPacked[table].data();
+  const uint32_t* ac = tables_->acPacked[table].data();
   Reserve(kMaxBlockBytes);
   uint8_t* p = buffer_.data() + used_;
   uint64_t acc = acc_;
@@ -125,6 +121,18 @@ void JpegWriter::FlushWholeBytes() {
     WriteByte(b);
     if (b == 0xFF) WriteByte(0);
   }
+}
+
+bool JpegWriter::Finish() {
+  FlushWholeBytes();
+  if (const int held = BitsHeld(); held > 0) {
+    // The padding goes through the bit writer, so a padded byte 0xFF is stuffed too.
+    PutBits((1u << (8 - held)) - 1, 8 - held);
+    FlushWholeBytes();
+  }
+  WriteByte(0xFF);
+  WriteByte(0xD9);
+  return Flush();
 }
 
 void JpegWriter::FlushBuffer() {

@@ -1,7 +1,9 @@
 #pragma once
 
+// Inside the encoder: included by jpeg/*.cpp and the encoder's tests only, never by the rest of
+// the program (which goes through JpegEncoder.h).
+
 #include <QIODevice>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,31 +12,14 @@ namespace ostrelay {
 
 struct JpegTables;
 
-// The state of one JPEG file being written: the picture's figures, the coding state and the
-// output with its bit writer. Bytes are gathered in a buffer and handed to the device in large
-// pieces; the first failed write makes the writer fail for good (Failed()), and nothing more
-// reaches the device.
+// The output of one JPEG file with its bit writer. Bytes are gathered in a buffer and handed to
+// the device in large pieces; the first failed write makes the writer fail for good (Failed()),
+// and nothing more reaches the device.
 class JpegWriter {
  public:
   explicit JpegWriter(QIODevice& out);
   JpegWriter(const JpegWriter&) = delete;
   JpegWriter& operator=(const JpegWriter&) = delete;
-
-  const JpegTables* tables;  // the process's tables, built by the constructor
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t flags = 0;           // the options word, normalised by WriteJpegHeader
-  int32_t componentCount = 0;  // 1 (greyscale) or 3
-  int32_t tableCount = 0;      // quantisation tables: 1 (greyscale) or 2
-  std::array<int32_t, 3> dcPredictor{};
-  // The quantised block being coded, in zig-zag order.
-  alignas(16) std::array<int16_t, 64> coefficients{};
-  int32_t currentComponent = 1;  // 1 = Y, 2 = Cb, 3 = Cr
-  int32_t currentTable = 0;      // 0 luminance, 1 chrominance
-  // The quality-scaled quantisers [table][zig-zag number].
-  std::array<std::array<int32_t, 64>, 2> quantisers{};
-  // 1 / quantiser as float [table][natural position], for quantising without division.
-  alignas(16) std::array<std::array<float, 64>, 2> reciprocals{};
 
   // Whole bytes, unstuffed (markers and segments).
   void WriteByte(uint8_t b) {
@@ -66,14 +51,17 @@ class JpegWriter {
   // Codes one block of quantised coefficients (zig-zag order) with the Huffman tables `table`
   // (0 luminance, 1 chrominance): the DC difference from `predictor`, which becomes the block's
   // DC, then the runs of zeros and the AC values, then end of block unless coefficient 63 is
-  // not zero. The same bits as EncodeDc and EncodeAc call by call, in one pass with the
-  // writer's state in registers.
+  // not zero. One pass with the writer's state in registers.
   void CodeBlock(const int16_t* zigzag, int table, int32_t& predictor);
 
   // Writes out every whole byte of pending bits, keeping fewer than 8.
   void FlushWholeBytes();
   // Pending bits not yet written as a whole byte (0..7 after FlushWholeBytes).
   int BitsHeld() const { return 64 - free_; }
+
+  // Pads the last byte with 1-bits, writes EOI and hands everything to the device. False if any
+  // write has failed.
+  bool Finish();
 
   // Hands the buffered bytes to the device. False if any write so far has failed.
   bool Flush();
@@ -110,6 +98,7 @@ class JpegWriter {
     return p;
   }
 
+  const JpegTables* tables_;
   QIODevice& out_;
   std::vector<uint8_t> buffer_;
   size_t used_ = 0;
@@ -119,10 +108,5 @@ class JpegWriter {
   uint64_t acc_ = 0;
   int free_ = 64;  // 64 - number of pending bits, 1..64
 };
-
-// The bit writer as a free routine over the writer record.
-inline void PutBits(JpegWriter& w, uint32_t value, int count) {
-  w.PutBits(value, count);
-}
 
 }  // namespace ostrelay

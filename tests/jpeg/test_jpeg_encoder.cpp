@@ -9,16 +9,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "JpegReference.h"
 #include "jpeg/JpegEncoder.h"
 #include "jpeg/JpegKernels.h"
-#include "jpeg/JpegTables.h"
+#include "jpeg/JpegWriter.h"
 #include "support/JpegTestSupport.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {
 namespace {
 
+using test::kQuantisationText;
 using test::Segment;
+using test::Tables;
 
 QByteArray Encode(const QImage& picture, int32_t flags) {
   QByteArray bytes;
@@ -46,6 +49,17 @@ class KernelSetScope {
   explicit KernelSetScope(bool avx2) { UseAvx2JpegKernels(avx2); }
   ~KernelSetScope() { UseAvx2JpegKernels(true); }
 };
+
+// The quantisers of two tables and the coefficients of one block, as the scan keeps them.
+struct QuantiseState {
+  alignas(16) std::array<std::array<float, 64>, 2> reciprocals{};
+  alignas(16) std::array<int16_t, 64> coefficients{};
+};
+
+// Quantises `block` with the reciprocals of `table` into w.coefficients, in zig-zag order.
+void Quantise(QuantiseState& w, const float block[64], int table) {
+  ActiveJpegKernels().quantise(block, w.reciprocals[table].data(), w.coefficients.data());
+}
 
 // ---- Segments -------------------------------------------------------------------------------
 
@@ -83,7 +97,7 @@ TEST_P(JpegLayout, SegmentsInOrderWithTheirLengths) {
   }
   EXPECT_EQ(segments[3].body.size(), 65 * (c.components == 1 ? 1 : 2));  // length 2 + 65n
   EXPECT_EQ(segments[4].body.size(), 416);                               // length 418
-  EXPECT_EQ(segments[4].body, (InitJpegTables(), Tables().huffmanSpec));
+  EXPECT_EQ(segments[4].body, Tables().huffmanSpec);
   const QByteArray expectedSos = c.components == 1 ? QByteArray::fromHex("010100003f00")
                                                    : QByteArray::fromHex(
                                                          "0301000211031100"
@@ -93,7 +107,7 @@ TEST_P(JpegLayout, SegmentsInOrderWithTheirLengths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, JpegLayout,
-    testing::Values(LayoutCase{"Default818", 818, 3, 0x22},
+    testing::Values(LayoutCase{"Default818", JpegFlag::kDefault, 3, 0x22},
                     LayoutCase{"HorizontalOnly", 0x100 | 50, 3, 0x21},
                     LayoutCase{"VerticalOnly", 0x200 | 50, 3, 0x12},
                     LayoutCase{"NoSubsampling", 50, 3, 0x11},
@@ -103,9 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegLayout, SofHoldsHeightThenWidth) {
   std::vector<Segment> segments;
   QByteArray scan;
-  ASSERT_TRUE(test::SplitJpeg(Encode(test::PhotoLikePicture(300, 2), 818), segments, scan));
+  ASSERT_TRUE(
+      test::SplitJpeg(Encode(test::PhotoLikePicture(300, 2), JpegFlag::kDefault), segments, scan));
   EXPECT_EQ(Find(segments, 0xC0)->body.left(5).toHex(), "080002012c");
-  ASSERT_TRUE(test::SplitJpeg(Encode(test::PhotoLikePicture(1, 1), 818), segments, scan));
+  ASSERT_TRUE(
+      test::SplitJpeg(Encode(test::PhotoLikePicture(1, 1), JpegFlag::kDefault), segments, scan));
   EXPECT_EQ(Find(segments, 0xC0)->body.left(5).toHex(), "0800010001");
 }
 
@@ -164,10 +180,7 @@ TEST(JpegQuantisers, EveryQuantiserIs1AtQuality100AndBaseAtQuality0) {
 TEST(JpegQuantisers, DivisionIsExactForEveryValueAndQuantiser) {
   for (bool avx2 : KernelSets()) {
     KernelSetScope scope(avx2);
-    QByteArray sink;
-    QBuffer device(&sink);
-    device.open(QIODevice::WriteOnly);
-    JpegWriter w(device);
+    QuantiseState w;
     const auto& natural = Tables().zigzagNatural;
     alignas(16) float block[64];
     for (int q = 1; q <= 255; ++q) {
@@ -185,10 +198,7 @@ TEST(JpegQuantisers, DivisionIsExactForEveryValueAndQuantiser) {
 }
 
 TEST(JpegQuantisers, RoundsHalfToEvenBeforeDividing) {
-  QByteArray sink;
-  QBuffer device(&sink);
-  device.open(QIODevice::WriteOnly);
-  JpegWriter w(device);
+  QuantiseState w;
   for (int n = 0; n < 64; ++n) w.reciprocals[1][n] = 1.0f;
   const std::vector<std::pair<float, int>> cases = {
       {0.5f, 0}, {1.5f, 2},        {2.5f, 2},       {-0.5f, 0},        {-1.5f, -2},    {-2.5f, -2},
@@ -208,12 +218,10 @@ std::string BitsOfBlocks(const std::vector<std::array<int16_t, 64>>& blocks, int
   QBuffer device(&bytes);
   device.open(QIODevice::WriteOnly);
   JpegWriter w(device);
-  for (const auto& b : blocks) {
-    w.coefficients = b;
-    w.currentComponent = component;
-    EncodeBlock(w);
-  }
-  EXPECT_TRUE(FinishJpeg(w));
+  std::array<int32_t, 3> predictors{};
+  for (const auto& b : blocks)
+    w.CodeBlock(b.data(), component == 1 ? 0 : 1, predictors[component - 1]);
+  EXPECT_TRUE(w.Finish());
   EXPECT_TRUE(bytes.endsWith("\xFF\xD9"));
   bytes.chop(2);
   std::string bits;
@@ -234,7 +242,7 @@ std::string Padded(std::string bits) {
 }
 
 std::string Code(bool ac, int table, int symbol) {
-  const JpegTables& t = Tables();
+  const test::ReferenceTables& t = Tables();
   const int32_t code = ac ? t.acCode[table][symbol] : t.dcCode[table][symbol];
   const int32_t size = ac ? t.acSize[table][symbol] : t.dcSize[table][symbol];
   std::string s;
@@ -379,7 +387,7 @@ TEST(JpegExact, ExtremePicturesMatchTheReference) {
     }
   pictures.push_back(noise);
   for (const QImage& p : pictures)
-    for (int32_t flags : {818, 100, 0x400 | 100, 0x100 | 100})
+    for (int32_t flags : {JpegFlag::kDefault, 100, 0x400 | 100, 0x100 | 100})
       for (bool avx2 : KernelSets()) {
         KernelSetScope scope(avx2);
         EXPECT_EQ(Encode(p, flags), test::ReferenceJpeg(test::PackedDib(p, 32), flags))
@@ -410,7 +418,7 @@ TEST(JpegExact, ForwardDctOfRandomBlocks) {
     KernelSetScope scope(avx2);
     for (const auto& b : blocks) {
       alignas(32) std::array<float, 64> ours = b, reference = b;
-      ForwardDct(ours.data());
+      ActiveJpegKernels().forwardDct(ours.data());
       test::ReferenceDct(reference.data());
       ASSERT_EQ(std::memcmp(ours.data(), reference.data(), sizeof ours), 0) << "avx2 " << avx2;
     }
@@ -435,7 +443,6 @@ class JpegTransformMcus : public testing::TestWithParam<McuCase> {};
 
 TEST_P(JpegTransformMcus, MatchReferenceOnRandomSamples) {
   const McuCase& c = GetParam();
-  InitJpegTables();
   const auto& naturalOf = Tables().zigzagNatural;
   uint64_t s = 11;
   const auto next = [&s]() {
@@ -529,7 +536,6 @@ INSTANTIATE_TEST_SUITE_P(Samplings, JpegTransformMcus,
 // Luminance and chrominance of every one of the 2^24 colours, by each kernel set, against the
 // sums worked out in double and rounded to float.
 TEST(JpegExact, ColourConversionOfEveryColour) {
-  InitJpegTables();
   const auto& t = Tables().colourWeights;
   const ColourWeights k{t[0][0], t[0][1], t[0][2], t[1][0], t[1][1],
                         t[1][2], t[2][0], t[2][1], t[2][2]};
@@ -631,8 +637,8 @@ TEST(JpegDecodes, PaddedByteOfOnesIsStuffed) {
   QBuffer device(&bytes);
   device.open(QIODevice::WriteOnly);
   JpegWriter w(device);
-  PutBits(w, 0x7F, 7);
-  ASSERT_TRUE(FinishJpeg(w));
+  w.PutBits(0x7F, 7);
+  ASSERT_TRUE(w.Finish());
   EXPECT_EQ(bytes.toHex(), "ff00ffd9");
 }
 
@@ -667,7 +673,8 @@ TEST(JpegPinned, DigestsOfFixedPictures) {
     const char* sha256;
   };
   const Pin pins[] = {
-      {333, 211, 818, "31d5ce1845637815e20e4c6bd734dccdc0629f1c095b79547df3e9d128d25d1f"},
+      {333, 211, JpegFlag::kDefault,
+       "31d5ce1845637815e20e4c6bd734dccdc0629f1c095b79547df3e9d128d25d1f"},
       {333, 211, 90, "b14d1f298094f7f65dd8d02f98aa77671b1a5dee5cb1d9ff5299b441a3ea02d5"},
       {17, 9, 0x100 | 75, "3568cf445dde6f0f8cf46f1320634e8e3d153919a939fe2cd52e32b3541d4277"},
       {64, 48, 0x400 | 30, "be3c1d785aa23d5e2441037c5508192af530ce20df41fb1552a745ff3710b282"},

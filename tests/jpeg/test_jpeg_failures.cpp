@@ -66,84 +66,93 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Quality101ThroughSaveJpeg",
                     [](const QString& p) { return SaveJpeg(Small(), p, 0x300 | 101); }},
         RefusedCase{"ReservedFlagThroughSaveJpeg",
-                    [](const QString& p) { return SaveJpeg(Small(), p, 818 | 0x800); }},
+                    [](const QString& p) {
+                      return SaveJpeg(Small(), p, JpegFlag::kDefault | JpegFlag::kReserved);
+                    }},
         RefusedCase{"ReservedFlagThroughBitmap",
                     [](const QString& p) {
-                      return EncodeDibToJpeg(test::PackedDib(Small(), 24), p, 818 | 0x800);
+                      return EncodeDibToJpeg(test::PackedDib(Small(), 24), p,
+                                             JpegFlag::kDefault | JpegFlag::kReserved);
                     }},
-        RefusedCase{"NullPicture", [](const QString& p) { return SaveJpeg(QImage(), p, 818); }},
+        RefusedCase{"NullPicture",
+                    [](const QString& p) { return SaveJpeg(QImage(), p, JpegFlag::kDefault); }},
         RefusedCase{"TopDownBitmap",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 24,
                                         [](BitmapInfoHeader& h) { h.height = -h.height; }),
-                          p, 818);
+                          p, JpegFlag::kDefault);
                     }},
         RefusedCase{"SixteenBitBitmap",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 32, [](BitmapInfoHeader& h) { h.bitCount = 16; }),
-                          p, 818);
+                          p, JpegFlag::kDefault);
                     }},
         RefusedCase{"CompressedBitmap",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 32,
                                         [](BitmapInfoHeader& h) { h.compression = 3; }),
-                          p, 818);
+                          p, JpegFlag::kDefault);
                     }},
         RefusedCase{"TwoPlanes",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 24, [](BitmapInfoHeader& h) { h.planes = 2; }), p,
-                          818);
+                          JpegFlag::kDefault);
                     }},
         RefusedCase{"ZeroWidthBitmap",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 24, [](BitmapInfoHeader& h) { h.width = 0; }), p,
-                          818);
+                          JpegFlag::kDefault);
                     }},
         RefusedCase{"BitsShorterThanTheRows",
                     [](const QString& p) {
-                      return EncodeDibToJpeg(test::PackedDib(Small(), 24).chopped(1), p, 818);
+                      return EncodeDibToJpeg(test::PackedDib(Small(), 24).chopped(1), p,
+                                             JpegFlag::kDefault);
                     }},
         RefusedCase{"HeaderClaimsMoreRowsThanGiven",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
                           DibWithHeader(Small(), 24, [](BitmapInfoHeader& h) { h.height = 5000; }),
-                          p, 818);
+                          p, JpegFlag::kDefault);
                     }},
         RefusedCase{"BitmapWiderThan65535",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
-                          test::PackedDib(QImage(65536, 1, QImage::Format_RGB32), 24), p, 818);
+                          test::PackedDib(QImage(65536, 1, QImage::Format_RGB32), 24), p,
+                          JpegFlag::kDefault);
                     }},
         RefusedCase{"BitmapTallerThan65535",
                     [](const QString& p) {
                       return EncodeDibToJpeg(
-                          test::PackedDib(QImage(1, 65536, QImage::Format_RGB32), 24), p, 818);
+                          test::PackedDib(QImage(1, 65536, QImage::Format_RGB32), 24), p,
+                          JpegFlag::kDefault);
                     }},
         RefusedCase{"PictureWiderThan65535",
                     [](const QString& p) {
-                      return SaveJpeg(QImage(65536, 1, QImage::Format_RGB32), p, 818);
+                      return SaveJpeg(QImage(65536, 1, QImage::Format_RGB32), p,
+                                      JpegFlag::kDefault);
                     }},
         RefusedCase{"PictureTallerThan65535",
                     [](const QString& p) {
-                      return SaveJpeg(QImage(2, 70000, QImage::Format_RGB32), p, 818);
+                      return SaveJpeg(QImage(2, 70000, QImage::Format_RGB32), p,
+                                      JpegFlag::kDefault);
                     }}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST(JpegRefused, LargestSidesAreAccepted) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("wide.jpg"));
-  ASSERT_TRUE(SaveJpeg(test::SolidImage(65535, 1, qRgb(10, 200, 30)), path, 818));
+  ASSERT_TRUE(SaveJpeg(test::SolidImage(65535, 1, qRgb(10, 200, 30)), path, JpegFlag::kDefault));
   std::vector<test::Segment> segments;
   QByteArray scan;
   ASSERT_TRUE(test::SplitJpeg(test::ReadAll(path), segments, scan));
   EXPECT_EQ(segments[2].body.left(5).toHex(), "080001ffff");
   // libjpeg-turbo reads at most 65500 pixels a side; up to there it decodes.
-  ASSERT_TRUE(SaveJpeg(test::SolidImage(3, 65500, qRgb(10, 200, 30)), path, 818));
+  ASSERT_TRUE(SaveJpeg(test::SolidImage(3, 65500, qRgb(10, 200, 30)), path, JpegFlag::kDefault));
   QStringList warnings;
   EXPECT_EQ(test::DecodeWithQt(test::ReadAll(path), &warnings).size(), QSize(3, 65500));
   EXPECT_TRUE(warnings.isEmpty());
@@ -158,7 +167,7 @@ TEST(JpegPaths, MissingFolderOrFileAsFolderFails) {
                               dir.filePath(QStringLiteral("plain/photo.jpg")), dir.path(),
                               QString(), QStringLiteral("/proc/ostrelay-photo.jpg")}) {
     EXPECT_FALSE(FileCanBeCreated(path)) << path.toStdString();
-    EXPECT_FALSE(SaveJpeg(Small(), path, 818)) << path.toStdString();
+    EXPECT_FALSE(SaveJpeg(Small(), path, JpegFlag::kDefault)) << path.toStdString();
     EXPECT_FALSE(QFileInfo(path).isFile() && path.endsWith(QLatin1String("photo.jpg")));
   }
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
@@ -171,7 +180,7 @@ TEST(JpegPaths, ReadOnlyFolderKeepsItsFile) {
   ASSERT_TRUE(test::WriteAll(target, kOldContent));
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   EXPECT_FALSE(FileCanBeCreated(target));
-  EXPECT_FALSE(SaveJpeg(Small(), target, 818));
+  EXPECT_FALSE(SaveJpeg(Small(), target, JpegFlag::kDefault));
   QFile::setPermissions(dir.path(),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(test::ReadAll(target), kOldContent);
@@ -193,11 +202,11 @@ TEST(JpegPaths, SaveReplacesAnExistingFileWhole) {
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("photo.jpg"));
   ASSERT_TRUE(test::WriteAll(target, kOldContent + QByteArray(100000, 'x')));
-  ASSERT_TRUE(SaveJpeg(Small(), target, 818));
+  ASSERT_TRUE(SaveJpeg(Small(), target, JpegFlag::kDefault));
   QByteArray expected;
   QBuffer buffer(&expected);
   buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(EncodeJpeg(Small(), 818, buffer));
+  ASSERT_TRUE(EncodeJpeg(Small(), JpegFlag::kDefault, buffer));
   EXPECT_EQ(test::ReadAll(target), expected);
 }
 

@@ -1,15 +1,25 @@
-// The fixed tables and the bit writer.
+// The reference tables against the published ones, and the encoder's bit writer.
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <set>
 
-#include "jpeg/JpegTables.h"
+#include "JpegReference.h"
 #include "jpeg/JpegWriter.h"
 
 namespace ostrelay {
 namespace {
+
+using test::Bits;
+using test::BitTables;
+using test::HexToBytes;
+using test::HighNibble;
+using test::kQuantisationText;
+using test::LowNibble;
+using test::SetHigh16;
+using test::SetLow16;
+using test::Tables;
 
 // T.81 annex K tables K.1 and K.2, natural order.
 const int kK1[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
@@ -21,9 +31,7 @@ const int kK2[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99,
                      99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
                      99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
-const JpegTables& Built() {
-  InitBitTables();
-  InitJpegTables();
+const test::ReferenceTables& Built() {
   return Tables();
 }
 
@@ -35,7 +43,6 @@ std::string CodeText(int32_t code, int32_t size) {
 }
 
 TEST(JpegTables, BitTablesHoldPowersAndMasks) {
-  InitBitTables();
   const BitTables& b = Bits();
   EXPECT_EQ(b.powers[0], 1);
   EXPECT_EQ(b.powers[30], 1 << 30);
@@ -47,17 +54,15 @@ TEST(JpegTables, BitTablesHoldPowersAndMasks) {
 }
 
 TEST(JpegTables, SecondInitialisationChangesNothing) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   const auto copy = t.acCode;
   const QByteArray spec = t.huffmanSpec;
-  InitJpegTables();
-  InitBitTables();
   EXPECT_EQ(copy, Tables().acCode);
   EXPECT_EQ(spec, Tables().huffmanSpec);
 }
 
 TEST(JpegTables, ZigzagMapsFollowFigureA6) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   EXPECT_EQ(t.zigzagPosition[1], 0 * 65536 + 1);
   EXPECT_EQ(t.zigzagPosition[2], 1 * 65536 + 0);
   EXPECT_EQ(t.zigzagPosition[63], 7 * 65536 + 7);
@@ -73,7 +78,7 @@ TEST(JpegTables, ZigzagMapsFollowFigureA6) {
 }
 
 TEST(JpegTables, BaseQuantisersAreAnnexKScaled) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   EXPECT_EQ(QByteArray(kQuantisationText).left(8), "000A0607");
   EXPECT_EQ(QByteArray(kQuantisationText).size(), 260);
   int ninetyTwos = 0;
@@ -91,7 +96,7 @@ TEST(JpegTables, BaseQuantisersAreAnnexKScaled) {
 }
 
 TEST(JpegTables, HuffmanTextHoldsFourTablesInOrder) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   ASSERT_EQ(t.huffmanSpec.size(), 416);
   const auto* s = reinterpret_cast<const uint8_t*>(t.huffmanSpec.constData());
   // Class/id bytes at the record starts: 0, 29, 208, 237.
@@ -112,7 +117,7 @@ struct CodeCase {
 class JpegCodeTable : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(JpegCodeTable, CodeIsTheStandardOne) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   const CodeCase& c = GetParam();
   const int32_t code = c.ac ? t.acCode[c.table][c.symbol] : t.dcCode[c.table][c.symbol];
   const int32_t size = c.ac ? t.acSize[c.table][c.symbol] : t.dcSize[c.table][c.symbol];
@@ -137,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every symbol a baseline encoder can need (end of block, sixteen zeros, run 0..15 with size
 // 1..10) has a code, no two codes of a table collide as prefixes, and nothing else is coded.
 TEST(JpegTables, AcTablesCoverEverySymbolWithPrefixFreeCodes) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   for (int table = 0; table < 2; ++table) {
     std::set<std::string> codes;
     for (int symbol = 0; symbol < 256; ++symbol) {
@@ -156,7 +161,7 @@ TEST(JpegTables, AcTablesCoverEverySymbolWithPrefixFreeCodes) {
 }
 
 TEST(JpegTables, ColourWeightsAreTheFloatQuotients) {
-  const JpegTables& t = Built();
+  const test::ReferenceTables& t = Built();
   EXPECT_EQ(t.colourWeights[0][0], 0.299f);
   EXPECT_EQ(t.colourWeights[1][0], static_cast<float>(-0.299 / 1.772));
   EXPECT_EQ(t.colourWeights[2][2], static_cast<float>(-0.114 / 1.402));
@@ -193,7 +198,7 @@ class JpegBitWriter : public testing::TestWithParam<BitsCase> {};
 TEST_P(JpegBitWriter, PacksMostSignificantFirstWithStuffing) {
   WriterOutput out;
   JpegWriter w(out.device);
-  for (const auto& [value, count] : GetParam().calls) PutBits(w, value, count);
+  for (const auto& [value, count] : GetParam().calls) w.PutBits(value, count);
   w.FlushWholeBytes();
   ASSERT_TRUE(w.Flush());
   EXPECT_EQ(out.bytes.toHex(), GetParam().wholeBytes.toHex());

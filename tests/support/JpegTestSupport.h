@@ -35,12 +35,4 @@ double Psnr(const QImage& source, const QImage& decoded);
 
 QByteArray Sha256Hex(const QByteArray& bytes);
 
-// The forward DCT of the reference encoder, in place on an 8 x 8 block [row][column].
-void ReferenceDct(float block[64]);
-
-// A plain, literal encoder of the same algorithm (luminance pass over the whole picture, chroma
-// averaged in place in a copy of the bitmap, double arithmetic spelt out, 32-bit bit writer),
-// against which the program's encoder is compared byte for byte. Bottom-up 24/32-bit bitmap.
-QByteArray ReferenceJpeg(const QByteArray& packedDib, int32_t flags);
-
 }  // namespace ostrelay::test

@@ -24,7 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "jpeg/JpegTables.h"
+#include "jpeg/JpegEncoder.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "ui/FolderTree.h"
@@ -77,10 +77,8 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
       run_(services.settings, labels_, services.runLog, runDialogs_, *this, *tray_,
            services.clock) {
   InitResources();
-  // The options word and the encoder's tables.
+  // The JPEG options word the windows write with.
   jpegFlags_ = JpegFlag::kDefault;
-  InitBitTables();
-  InitJpegTables();
 
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(QStringLiteral("Ostrelay<奥斯特雷>"));
