@@ -320,11 +320,18 @@ TEST_F(MarkingRunTest, BarsOutsideEnlargeThePicture) {
   const QImage out = Out(QStringLiteral("p.bmp"));
   MeasuringLabel label;
   label.SetFont(settings_.bars.font);
-  const int bar = static_cast<int>(RoundHalfEven((label.HeightTwips() + 70) / 15.0));
-  ASSERT_EQ(out.size(), QSize(400, 300 + 2 * bar));
+  const int barTwips = label.HeightTwips() + 70;
+  const int bar = static_cast<int>(RoundHalfEven(barTwips / 15.0));
+  // Both bars are added in twips and rounded once; the bottom one starts at the canvas height
+  // less one bar, in twips, rounded once.
+  const int height = 300 + static_cast<int>(RoundHalfEven(2 * barTwips / 15.0));
+  const int bottomBar = static_cast<int>(RoundHalfEven((height * 15 - barTwips) / 15.0));
+  ASSERT_EQ(out.size(), QSize(400, height));
   EXPECT_EQ(out.pixel(0, bar - 1), qRgb(0, 0, 255));
   EXPECT_EQ(out.pixel(0, bar), kGrey);
-  EXPECT_EQ(out.pixel(399, 300 + bar), qRgb(0, 0, 255));
+  EXPECT_EQ(out.pixel(399, bottomBar - 1), kGrey);
+  EXPECT_EQ(out.pixel(399, bottomBar), qRgb(0, 0, 255));
+  EXPECT_EQ(out.pixel(399, height - 1), qRgb(0, 0, 255));
 }
 
 // A JPEG decoded with the room the bars will take is barred in place: the marked picture is the
