@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i)
     SaveJpeg(PhotoLike(width, height, static_cast<uint32_t>(i)),
              pictures.filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0'))),
-             (818 & ~0xFF) | 90);
+             (ostrelay::JpegFlag::kDefault & ~0xFF) | 90);
   // Mark pictures: a logo with a white background, a watermark.
   QImage logo(200, 120, QImage::Format_RGB32);
   logo.fill(Qt::white);

@@ -98,7 +98,7 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
   RunInputs inputs;
   inputs.checks = {.bar = true, .textLogo = true};
   inputs.pictures = PictureList::Of(dir_.filePath(QStringLiteral("two")), FileTypes()[0].pattern);
-  inputs.output.jpegFlags = (818 & ~0xFF) | 80;
+  inputs.output.jpegFlags = (JpegFlag::kDefault & ~0xFF) | 80;
   run.RunBatch(inputs);
 
   for (const char* name : {"/temp/a.jpg", "/temp/b.jpg"}) {

@@ -265,7 +265,7 @@ class MarkDigestTest : public testing::TestWithParam<DigestCase> {
     QDir().mkpath(LabelFolder());
     folder_ = pictures_.path();
     SaveJpeg(Pattern(320, 240, 0), folder_ + QStringLiteral("/photo.jpg"), 90);
-    SaveJpeg(Pattern(161, 97, 1), folder_ + QStringLiteral("/照片 二.jpg"), 818);
+    SaveJpeg(Pattern(161, 97, 1), folder_ + QStringLiteral("/照片 二.jpg"), JpegFlag::kDefault);
     test::WriteAll(folder_ + QStringLiteral("/odd.bmp"), EncodeBmp24(Pattern(201, 151, 2)));
     test::WriteAll(folder_ + QStringLiteral("/anim.gif"), Gif(Pattern(97, 61, 3)));
     // The logo: a dark ring on white, the white left out; the watermark: a pattern of its own.
@@ -278,7 +278,7 @@ class MarkDigestTest : public testing::TestWithParam<DigestCase> {
     logoPath_ = home_.File(QStringLiteral("logo.bmp"));
     test::WriteAll(logoPath_, EncodeBmp24(logo));
     watermarkPath_ = home_.File(QStringLiteral("水印.jpg"));
-    SaveJpeg(Pattern(80, 50, 4), watermarkPath_, 818);
+    SaveJpeg(Pattern(80, 50, 4), watermarkPath_, JpegFlag::kDefault);
     // A custom label in the bottom bar's text.
     labels_.SetTag(QStringLiteral("<电话>"));
     labels_.SetValue(QStringLiteral("电话 123"));

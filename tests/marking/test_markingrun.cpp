@@ -292,7 +292,7 @@ TEST_F(MarkingRunTest, AnEncoderThatRefusesItsOptionsFailsEveryPicture) {
   Picture(QStringLiteral("b.jpg"), test::SolidImage(16, 16, kGrey));
   List();
   inputs_.output.format = OutputFormat::Jpeg;
-  inputs_.output.jpegFlags = 818 | 0x800;
+  inputs_.output.jpegFlags = JpegFlag::kDefault | 0x800;
   TextLogo(QStringLiteral("x"));
   run_.RunBatch(inputs_);
   ASSERT_EQ(dialogs_.Messages().size(), 3u);

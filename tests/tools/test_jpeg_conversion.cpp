@@ -45,8 +45,9 @@ TEST_F(JpegConversion, BitmapGoesToTheJpegFolderAndIsLogged) {
   const QImage picture = test::PhotoLikePicture(45, 30);
   const QString source = Put(QStringLiteral("a.bmp"), picture, "bmp");
   const QByteArray sourceBytes = test::ReadAll(source);
-  EXPECT_EQ(ConvertToJpeg(source, 818, dialogs_, log_), ConversionResult::Converted);
-  EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("jpeg/a.jpg"))), Expected(picture, 818));
+  EXPECT_EQ(ConvertToJpeg(source, JpegFlag::kDefault, dialogs_, log_), ConversionResult::Converted);
+  EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("jpeg/a.jpg"))),
+            Expected(picture, JpegFlag::kDefault));
   EXPECT_EQ(log_.Text(), QStringLiteral("a.jpg保存完成\r\n"));
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(test::ReadAll(source), sourceBytes);
@@ -57,7 +58,7 @@ TEST_F(JpegConversion, SecondConversionReplacesTheFirst) {
   const QImage picture = test::PhotoLikePicture(45, 30);
   const QString source = Put(QStringLiteral("b.bmp"), picture, "bmp");
   const QImage loaded = LoadPicture(source);
-  ASSERT_EQ(ConvertToJpeg(source, 818, dialogs_, log_), ConversionResult::Converted);
+  ASSERT_EQ(ConvertToJpeg(source, JpegFlag::kDefault, dialogs_, log_), ConversionResult::Converted);
   ASSERT_EQ(ConvertToJpeg(source, 0x400 | 90, dialogs_, log_), ConversionResult::Converted);
   EXPECT_EQ(test::ReadAll(dir_.filePath(QStringLiteral("jpeg/b.jpg"))),
             Expected(loaded, 0x400 | 90));
@@ -67,7 +68,7 @@ TEST_F(JpegConversion, SecondConversionReplacesTheFirst) {
 TEST_F(JpegConversion, IconIsEncodedAtItsOwnSize) {
   const QString source =
       Put(QStringLiteral("c.ico"), test::SolidImage(32, 32, qRgb(200, 10, 10)), "ico");
-  ASSERT_EQ(ConvertToJpeg(source, 818, dialogs_, log_), ConversionResult::Converted);
+  ASSERT_EQ(ConvertToJpeg(source, JpegFlag::kDefault, dialogs_, log_), ConversionResult::Converted);
   QStringList warnings;
   const QImage decoded =
       test::DecodeWithQt(test::ReadAll(dir_.filePath(QStringLiteral("jpeg/c.jpg"))), &warnings);
@@ -78,7 +79,8 @@ TEST_F(JpegConversion, IconIsEncodedAtItsOwnSize) {
 TEST_F(JpegConversion, UnreadableFileIsSkippedSilently) {
   const QString source = dir_.filePath(QStringLiteral("d.bmp"));
   ASSERT_TRUE(test::WriteAll(source, "not a picture"));
-  EXPECT_EQ(ConvertToJpeg(source, 818, dialogs_, log_), ConversionResult::Unreadable);
+  EXPECT_EQ(ConvertToJpeg(source, JpegFlag::kDefault, dialogs_, log_),
+            ConversionResult::Unreadable);
   EXPECT_TRUE(log_.Text().isEmpty());
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("jpeg/d.jpg"))));
@@ -88,7 +90,8 @@ TEST_F(JpegConversion, FailedSaveShowsTheErrorAndLogsIt) {
   const QString source = Put(QStringLiteral("e.bmp"), test::PhotoLikePicture(10, 10), "bmp");
   // A plain file where the folder should be: the folder cannot be made, the save fails.
   ASSERT_TRUE(test::WriteAll(dir_.filePath(QStringLiteral("jpeg")), "in the way"));
-  EXPECT_EQ(ConvertToJpeg(source, 818, dialogs_, log_), ConversionResult::SaveFailed);
+  EXPECT_EQ(ConvertToJpeg(source, JpegFlag::kDefault, dialogs_, log_),
+            ConversionResult::SaveFailed);
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].text, QStringLiteral("保存失败！"));
   EXPECT_EQ(dialogs_.Messages()[0].title, ApplicationTitle());

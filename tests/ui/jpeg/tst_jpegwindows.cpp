@@ -28,7 +28,7 @@ class JpegWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  int32_t flags_ = 818;
+  int32_t flags_ = JpegFlag::kDefault;
 
   std::unique_ptr<JpegOptionsDialog> Open(int32_t flags) {
     flags_ = flags;
@@ -40,7 +40,7 @@ class JpegWindowsTest : public QObject {
 
  private Q_SLOTS:
   void opensWithTheDefaultWord() {
-    auto d = Open(818);
+    auto d = Open(JpegFlag::kDefault);
     QCOMPARE(d->windowTitle(), QStringLiteral("JPEG选项"));
     QCOMPARE(test::Find<QLineEdit>(*d, "TxtQuality")->text(), QStringLiteral("50"));
     QCOMPARE(test::Find<QScrollBar>(*d, "HSolQuality")->value(), 50);
@@ -69,7 +69,7 @@ class JpegWindowsTest : public QObject {
   void typedQuality() {
     QFETCH(QString, typed);
     QFETCH(int, bar);
-    auto d = Open(818);
+    auto d = Open(JpegFlag::kDefault);
     auto* text = test::Find<QLineEdit>(*d, "TxtQuality");
     text->selectAll();
     text->insert(typed);  // pasted whole
@@ -80,7 +80,7 @@ class JpegWindowsTest : public QObject {
   }
 
   void greyscaleDisablesSamplingWithoutClearingIt() {
-    auto d = Open(818);
+    auto d = Open(JpegFlag::kDefault);
     test::ClickMark(test::FindIndexed<QRadioButton>(*d, "OptGray", 1));
     QVERIFY(!test::Find<QCheckBox>(*d, "ChkHy2")->isEnabled());
     QVERIFY(test::Find<QCheckBox>(*d, "ChkHy2")->isChecked());
@@ -89,7 +89,7 @@ class JpegWindowsTest : public QObject {
   }
 
   void uncheckingOneHalvingGives422() {
-    auto d = Open(818);
+    auto d = Open(JpegFlag::kDefault);
     QTest::mouseClick(test::Find<QCheckBox>(*d, "ChkVy2"), Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(test::Find<QLabel>(*d, "LblMCU")->text(), QStringLiteral("YUV 422"));
     QTest::mouseClick(test::Find<QCheckBox>(*d, "ChkHy2"), Qt::LeftButton, {}, QPoint(8, 8));
@@ -142,7 +142,7 @@ class JpegWindowsTest : public QObject {
     QCOMPARE(convert->Folder(), folder.path());
     QCOMPARE(convert->Files(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.ico"),
                                             QStringLiteral("broken.bmp")}));
-    main.SetJPEGFlags(818);
+    main.SetJPEGFlags(JpegFlag::kDefault);
 
     test::Find<QListWidget>(*convert, "File1")->setCurrentRow(0);
     QTest::mouseClick(test::Find<QPushButton>(*convert, "Command2"), Qt::LeftButton);
