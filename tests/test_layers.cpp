@@ -27,6 +27,14 @@ const std::map<QString, int>& Layers() {
   return layers;
 }
 
+// Headers of a folder's insides, for that folder (and its tests) only.
+bool IsPrivate(const QString& includePath) {
+  static const QStringList inside{
+      QStringLiteral("jpeg/JpegKernels.h"), QStringLiteral("jpeg/JpegTables.h"),
+      QStringLiteral("jpeg/JpegVectors.h"), QStringLiteral("jpeg/JpegWriter.h")};
+  return inside.contains(includePath);
+}
+
 // Within ui/, the window folders stand side by side: each may include the shared pieces at ui/
 // itself and its own folder; only the main window, which opens the others, includes them.
 bool UiIncludeAllowed(const QString& fromPath, const QString& includePath) {
@@ -73,7 +81,7 @@ std::vector<Breach> FindBreaches(const QString& root) {
         if (target == folder) {
           allowed = folder != QLatin1String("ui") || UiIncludeAllowed(relative, include);
         } else {
-          allowed = targetLayer->second < layer;
+          allowed = targetLayer->second < layer && !IsPrivate(include);
         }
         if (!allowed) breaches.push_back({relative, number, include});
       }
@@ -105,6 +113,8 @@ TEST(Layers, TheCheckSeesABreach) {
   write(QStringLiteral("exif/D.cpp"), "  #  include \"jpeg/C.h\"\n#include \"D.h\"\n");
   write(QStringLiteral("ui/tools/E.cpp"), "#include \"ui/Named.h\"\n#include \"ui/main/M.h\"\n");
   write(QStringLiteral("ui/main/M.cpp"), "#include \"ui/tools/E.h\"\n");
+  write(QStringLiteral("tools/F.cpp"),
+        "#include \"jpeg/JpegEncoder.h\"\n#include \"jpeg/JpegWriter.h\"\n");
   const auto breaches = FindBreaches(dir.path());
   QStringList found;
   for (const Breach& b : breaches)
@@ -112,6 +122,7 @@ TEST(Layers, TheCheckSeesABreach) {
   found.sort();
   EXPECT_EQ(found, QStringList({QStringLiteral("exif/D.cpp:1 jpeg/C.h"),
                                 QStringLiteral("platform/A.h:1 marking/B.h"),
+                                QStringLiteral("tools/F.cpp:2 jpeg/JpegWriter.h"),
                                 QStringLiteral("ui/tools/E.cpp:2 ui/main/M.h")}))
       << found.join(u'\n').toStdString();
 }
