@@ -57,6 +57,22 @@ class EnvironmentOverride {
   QByteArray previous_;
 };
 
+// Every window the program registers, by the menu entry that opens it.
+const std::pair<const char*, const char*> kOwnedWindows[] = {
+    {"Mnu_PicBar", "FrmBars"},
+    {"Mnu_TxtLogo", "FrmTxtLogo"},
+    {"Mnu_PicLogo", "FrmImgLogo"},
+    {"Mnu_PicWM", "FrmImgWM"},
+    {"Mnu_TxtWM", "FrmTxtWM"},
+    {"Mnu_ReSize", "FrmResize"},
+    {"Mnu_NameChanged", "FormNameChanged"},
+    {"Mnu_t2p", "Form1"},
+    {"Mnu_EXIF", "FrmExif"},
+    {"Mnu_JPEGBatch", "FrmJPEG"},
+    {"Mnu_JPEG", "DlgOption"},
+    {"Mnu_About", "FrmAbout"},
+};
+
 }  // namespace
 
 class FrmMainTest : public QObject {
@@ -418,22 +434,8 @@ class FrmMainTest : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("mainAt");
-    const std::pair<const char*, const char*> windows[] = {
-        {"Mnu_PicBar", "FrmBars"},
-        {"Mnu_TxtLogo", "FrmTxtLogo"},
-        {"Mnu_PicLogo", "FrmImgLogo"},
-        {"Mnu_PicWM", "FrmImgWM"},
-        {"Mnu_TxtWM", "FrmTxtWM"},
-        {"Mnu_ReSize", "FrmResize"},
-        {"Mnu_NameChanged", "FormNameChanged"},
-        {"Mnu_t2p", "Form1"},
-        {"Mnu_EXIF", "FrmExif"},
-        {"Mnu_JPEGBatch", "FrmJPEG"},
-        {"Mnu_JPEG", "DlgOption"},
-        {"Mnu_About", "FrmAbout"},
-    };
     for (const char* at : {"middle", "bottom right", "top left"})
-      for (const auto& [entry, window] : windows)
+      for (const auto& [entry, window] : kOwnedWindows)
         QTest::addRow("%s, main window %s", window, at)
             << QString::fromLatin1(entry) << QString::fromLatin1(window) << QString::fromLatin1(at);
   }
@@ -442,8 +444,10 @@ class FrmMainTest : public QObject {
     QFETCH(QString, window);
     QFETCH(QString, mainAt);
     MainWindow& main = *Open();
-    // The table names every window the program registers.
-    QCOMPARE(main.Children().Names().size(), 12);
+    QStringList names;
+    for (const auto& [menuEntry, name] : kOwnedWindows) names << QLatin1String(name);
+    names.sort();
+    QCOMPARE(main.Children().Names(), names);  // the table names every registered window
     const QRect screen = main.screen()->availableGeometry();
     main.resize(std::min(main.width(), screen.width() * 3 / 4),
                 std::min(main.height(), screen.height() * 3 / 4));
