@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/Application.h"
 #include "app/Windows.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Startup.h"
@@ -20,9 +21,7 @@ int main(int argc, char** argv) {
   }
   PrepareProcess(argv[0]);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ostrelay"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Ostrelay"));
-  QApplication::setDesktopFileName(QStringLiteral("ostrelay"));
+  NameApplication();
   InstallChineseTranslations(app);
   EnsureProgramFolder();
 

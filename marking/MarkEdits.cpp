@@ -14,6 +14,13 @@ int16_t WholePoints(float size) {
   return ToInt16(size).value_or(size < 0 ? INT16_MIN : INT16_MAX);
 }
 
+FontSpec LoadedFont(const FontSpec& stored, const FontSpec& start) {
+  FontSpec font = stored;
+  if (font.name.isEmpty()) font.name = start.name;
+  if (!(font.sizePt > 0)) font.sizePt = start.sizePt;
+  return font;
+}
+
 std::optional<FontSpec> ChooseWorkingFont(Dialogs& dialogs, const FontSpec& preset) {
   std::optional<FontSpec> chosen = dialogs.ChooseFont(preset);
   if (!chosen) return std::nullopt;

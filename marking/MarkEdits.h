@@ -68,6 +68,10 @@ inline QString MarkPictureFilter() {
 // 11.5 -> 12).
 int16_t WholePoints(float size);
 
+// The font a settings window works with when it opens on a stored mark: the stored font, with
+// the face and size of `start` for a face or size never set.
+FontSpec LoadedFont(const FontSpec& stored, const FontSpec& start);
+
 // The font dialog of a settings window, started from `preset`: the chosen font with its size in
 // whole points, or empty when the user cancelled.
 std::optional<FontSpec> ChooseWorkingFont(Dialogs& dialogs, const FontSpec& preset);

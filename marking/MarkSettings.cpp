@@ -332,6 +332,25 @@ MarkChecks ChecksFromSigns(const MarkSettings& s) {
           signs.textWatermark == 1};
 }
 
+namespace {
+const QString kLastRunSection = QStringLiteral("LastRun");
+const QString kLastRunFolderKey = QStringLiteral("Folder");
+}  // namespace
+
+void SaveLastRunFolder(const QString& folder, const QString& iniPath) {
+  if (folder.isEmpty()) return;
+  std::optional<IniDocument> doc = IniDocument::Load(iniPath);
+  if (!doc) return;
+  doc->SetValue(kLastRunSection, kLastRunFolderKey, folder);
+  doc->Save(iniPath);
+}
+
+QString LastRunFolder(const QString& iniPath) {
+  const std::optional<IniDocument> doc = IniDocument::Load(iniPath);
+  if (!doc) return QString();
+  return doc->Value(kLastRunSection, kLastRunFolderKey).value_or(QString());
+}
+
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks) {
   SaveMarkSettings(settings, checks, SettingsFilePath());
 }

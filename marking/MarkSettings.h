@@ -65,6 +65,13 @@ QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks
 // The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.
 MarkChecks ChecksFromSigns(const MarkSettings& settings);
 
+// The folder the last run marked its pictures in, kept in the settings file in a section of its
+// own beside the marks' sections ("[LastRun]", "Folder="). Saving keeps every other line of the
+// file; a file that cannot be read or written is left alone. Reading gives an empty text when
+// nothing was kept.
+void SaveLastRunFolder(const QString& folder, const QString& iniPath);
+QString LastRunFolder(const QString& iniPath);
+
 // Value formats of the settings file.
 QString IniBool(bool value);       // "True" / "False"
 QString IniColor(WinColor value);  // signed decimal

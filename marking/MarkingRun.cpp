@@ -112,6 +112,7 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
 std::unique_ptr<MarkingRun::Batch> MarkingRun::BeginBatch(const RunInputs& in) {
   stop_ = false;
   SaveMarkSettings(settings_, in.checks, settingsPath_);
+  SaveLastRunFolder(in.pictures.folder, settingsPath_);
   if (tray_.AddTrayIcon()) {
     tray_.FindTrayMenu();
     view_.HideMainWindow();
@@ -180,6 +181,7 @@ void MarkingRun::RunSingle(const RunInputs& in) {
       dialogs_.OpenFile(QString(), QStringLiteral("JEPG文件|*.jpg"), in.pictures.folder);
   // Cancelled: nothing to mark and nothing is written.
   if (!chosen || chosen->isEmpty()) return;
+  SaveLastRunFolder(FolderOf(*chosen), settingsPath_);
 
   const MarkEngine engine(settings_, in.checks, MarkOrder::Single);
   if (!engine.AnyTicked()) return;

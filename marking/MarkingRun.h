@@ -82,9 +82,10 @@ class MarkingRun {
 
   // The picture the mark holder shows outside runs.
   void SetDefaultLogo(const QImage& picture);
-  // Where the settings are written at the start of every run (the program's settings file by
-  // default).
+  // Where the settings, and the folder of the pictures, are written at the start of every run
+  // (the program's settings file by default).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
+  const QString& SettingsPath() const { return settingsPath_; }
 
   // Told how long each step of each picture took ("read", "labels", "decode", "text logo", "image
   // watermark", "text watermark", "image logo", "bars", "encode", "write"); for measuring only.

@@ -5,31 +5,38 @@
 #include <QLineEdit>
 
 namespace ostrelay {
+namespace {
 
-DigitKeys::DigitKeys(QLineEdit* box, char16_t first, char16_t last, std::function<void()> refused)
-    : QObject(box), first_(first), last_(last), refused_(std::move(refused)) {
-  box->installEventFilter(this);
+// Whether `typed`, as a key or an input method would put it into a box, holds a character that a
+// number box drops. Control characters (Tab, Backspace) type nothing and are not judged.
+bool Refuses(const QString& typed) {
+  for (const QChar c : typed)
+    if (c.isPrint() && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return true;
+  return false;
 }
 
-bool DigitKeys::Accepts(const QString& typed) const {
-  for (QChar c : typed)
-    if (c.unicode() < first_ || c.unicode() > last_) return false;
-  return true;
+}  // namespace
+
+DigitKeys::DigitKeys(QLineEdit* box, std::function<void()> refused)
+    : QObject(box), refused_(std::move(refused)) {
+  box->installEventFilter(this);
 }
 
 bool DigitKeys::eventFilter(QObject* watched, QEvent* event) {
   QString typed;
   if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Delete edits without typing a character; Backspace types one (code 8) and is judged.
-    if (key->key() == Qt::Key_Delete) return false;
-    typed = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // A shortcut types nothing, whatever text the key carries (Ctrl+V carries "\x16").
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Tab, Backspace, Enter and Escape carry control characters; the arrows, Home, End and
+    // Delete carry none. Neither is judged.
+    typed = key->text();
   } else if (event->type() == QEvent::InputMethod) {
-    typed = static_cast<QInputMethodEvent*>(event)->commitString();
+    typed = static_cast<const QInputMethodEvent*>(event)->commitString();
   } else {
     return QObject::eventFilter(watched, event);
   }
-  if (typed.isEmpty() || Accepts(typed)) return false;
+  if (!Refuses(typed)) return false;
   if (refused_) refused_();
   return true;
 }

@@ -7,21 +7,19 @@ class QLineEdit;
 
 namespace ostrelay {
 
-// Watches a size box's typing: every character key whose code is outside `first`..`last` is
-// dropped, and `refused` is told (it may show a message). Keys without a character (arrows,
-// Delete) pass. Text from an input method is held to the same rule.
+// The one filter of the number boxes: a typed character that is not a digit "0" to "9" is
+// dropped, and `refused` is told (it may show "只能输入数字"). Everything that types no character
+// passes as in any text box: Tab and Shift+Tab move the focus, the arrows, Home and End move the
+// cursor, Delete and Backspace edit, and the shortcuts with Ctrl (copy, paste, cut, select all,
+// undo) work. Text from an input method is held to the same rule as typing.
 class DigitKeys : public QObject {
  public:
-  DigitKeys(QLineEdit* box, char16_t first, char16_t last, std::function<void()> refused);
+  DigitKeys(QLineEdit* box, std::function<void()> refused);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool Accepts(const QString& typed) const;
-
-  char16_t first_;
-  char16_t last_;
   std::function<void()> refused_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class QFileSystemModel;
+class QString;
 class QTreeView;
 class QWidget;
 
@@ -10,5 +11,10 @@ namespace ostrelay {
 // tree owns its model.
 QTreeView* NewFolderTree(const char* name, QWidget* parent);
 QFileSystemModel* FolderModel(const QTreeView& tree);
+
+// Makes `path` the tree's current folder and brings it into view: the folders above it are
+// expanded and the tree scrolls to it. The model reads folders in the background, so the tree
+// scrolls to it again as they come and when it is shown, until the user works the tree.
+void RevealFolder(QTreeView& tree, const QString& path);
 
 }  // namespace ostrelay

@@ -1,5 +1,7 @@
 #include "ui/main/ChildWindows.h"
 
+#include "ui/WindowPlace.h"
+
 namespace ostrelay {
 
 void ChildWindows::Register(const QString& name, const QString& group, Factory factory) {
@@ -18,11 +20,19 @@ QWidget* ChildWindows::Show(const QString& name) {
     if (!entry.window) return nullptr;
     // Destroyed when it closes; the next use creates it afresh.
     entry.window->setAttribute(Qt::WA_DeleteOnClose);
+    // It opens over the window that owns it, which it stays above.
+    if (const QWidget* owner = entry.window->parentWidget()) PlaceOver(*entry.window, *owner);
   }
   entry.window->show();
   entry.window->raise();
   entry.window->activateWindow();
   return entry.window;
+}
+
+QStringList ChildWindows::Names() const {
+  QStringList names;
+  for (const auto& [name, e] : entries_) names << name;
+  return names;
 }
 
 QWidget* ChildWindows::Find(const QString& name) const {

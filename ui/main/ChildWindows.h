@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -11,6 +12,8 @@ namespace ostrelay {
 // The windows the main window opens on demand, by name. Windows of one group are exclusive:
 // opening one closes the others of its group (the five mark settings windows, the four tools),
 // discarding what was not confirmed. A window opened again while it is open comes to the front.
+// A window is made with the main window as its parent, so that it stays above it; it opens
+// centred over it, on its screen.
 class ChildWindows {
  public:
   using Factory = std::function<QWidget*()>;
@@ -23,6 +26,8 @@ class ChildWindows {
   // The window `name` when it is open.
   QWidget* Find(const QString& name) const;
   bool IsRegistered(const QString& name) const { return entries_.count(name) != 0; }
+  // Every registered window, by name.
+  QStringList Names() const;
   void CloseAll();
 
  private:

@@ -55,9 +55,12 @@ QToolButton* SmallButton(const char* name, const QString& caption, const QString
   return b;
 }
 
-QString StartFolder() {
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+// The folder the window opens on: that of the last run, else the user's pictures, else home.
+QString StartFolder(const QString& settingsFile) {
+  for (const QString& folder : {LastRunFolder(settingsFile),
+                                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -389,7 +392,7 @@ void MainWindow::Load() {
   imageWatermarkBox_->setChecked(signs.imageWatermark == 1);
   CreateFolder(LabelFolder());
   labels_.RefreshLabelList();
-  SelectFolder(StartFolder());
+  SelectFolder(StartFolder(run_.SettingsPath()));
 }
 
 QCheckBox* MainWindow::MarkBox(MarkKind mark) const {
@@ -417,11 +420,7 @@ bool MainWindow::IsMarkTicked(MarkKind mark) const {
 }
 
 void MainWindow::SelectFolder(const QString& path) {
-  const QModelIndex index = folders_->index(path);
-  if (index.isValid()) {
-    folderTree_->setCurrentIndex(index);
-    folderTree_->scrollTo(index);
-  }
+  RevealFolder(*folderTree_, path);
   SetFilePath(path);
 }
 

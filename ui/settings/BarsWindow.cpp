@@ -111,23 +111,18 @@ void BarsWindow::ShowStored() {
   ShowPreviewColours();
 
   if (Settings().signs.bar > 0) {
-    // Each step on its own: a stored value the controls cannot show is skipped.
+    // Each step on its own: a stored value the controls cannot show is skipped. The working
+    // font and colours are the stored ones, so that "确定" keeps what is not changed.
     topText_->setText(b.topText);
     bottomText_->setText(b.bottomText);
-    previewBack_ = b.colour;
+    state_.barColour = previewBack_ = b.colour;
     if (b.style == 1 || b.style == 2) styleOptions_[b.style]->setChecked(true);
     bool placeOk = false;
     const int place = b.textPosition.trimmed().toInt(&placeOk);
     if (placeOk && place >= 0 && place <= 2) placeOptions_[place]->setChecked(true);
-    // The preview keeps its face and takes the stored size and styles.
-    FontSpec shown{QStringLiteral("宋体"), 12};
-    if (b.font.sizePt > 0) shown.sizePt = b.font.sizePt;
-    shown.bold = b.font.bold;
-    shown.italic = b.font.italic;
-    shown.strikeThrough = b.font.strikeThrough;
-    shown.underline = b.font.underline;
-    ShowFont(sample_, shown);
-    previewText_ = b.textColour;
+    state_.font = LoadedFont(b.font, state_.font);
+    ShowFont(sample_, state_.font);
+    state_.textColour = previewText_ = b.textColour;
     ShowPreviewColours();
   }
 }
@@ -167,9 +162,7 @@ void BarsWindow::ChooseColourFor(WinColor& working, WinColor& shown) {
 }
 
 void BarsWindow::ChooseFont() {
-  FontSpec preset = state_.font;
-  preset.name = QStringLiteral("Arial");
-  const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), preset);
+  const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), state_.font);
   if (!font) return;
   state_.font = *font;
   ShowFont(sample_, *font);

@@ -7,6 +7,7 @@
 
 #include "platform/PictureBox.h"
 #include "ui/Skin.h"
+#include "ui/WindowPlace.h"
 #include "ui/settings/BlendControl.h"
 
 namespace ostrelay {
@@ -80,6 +81,7 @@ void ImageMarkWindow::PickMaskColour() {
   // Beside this window: its top at this window's top, its left at this window's right edge.
   const QRect outer = frameGeometry();
   picker_->move(outer.right() + 1, outer.top());
+  KeepOnScreen(*picker_, screen());
   picker_->show();
   picker_->raise();
 }

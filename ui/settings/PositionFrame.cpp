@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "ui/DigitKeys.h"
 #include "ui/settings/SettingsControls.h"
 
 namespace ostrelay {
@@ -20,13 +21,17 @@ constexpr int kCells[10][2] = {{-1, -1}, {0, 0}, {0, 1}, {0, 2}, {1, 0},
 PositionFrame::PositionFrame(Dialogs& dialogs, bool withCentre, QWidget* parent)
     : QGroupBox(QStringLiteral("位置设置"), parent), withCentre_(withCentre) {
   setObjectName(QStringLiteral("Frame1"));
-  auto* digits = new DigitsOnlyFilter(dialogs, this);
+  // The offsets are whole numbers: a typed character other than a digit is refused.
+  const auto refuse = [&dialogs] {
+    dialogs.Message(msg::DigitsOnly(), QStringLiteral("error"), MessageIcon::None,
+                    MessageButtons::Ok);
+  };
   const char* boxNames[4] = {"Text1", "Text2", "Text3", "Text4"};
   for (int i = 0; i < 4; ++i) {
     offsetBoxes_[i] = NamedTextBox(boxNames[i], this);
     offsetBoxes_[i]->setText(QStringLiteral("0"));
     offsetBoxes_[i]->setFixedWidth(56);
-    offsetBoxes_[i]->installEventFilter(digits);
+    new DigitKeys(offsetBoxes_[i], refuse);
   }
   offsetBoxes_[2]->setEnabled(false);
   offsetBoxes_[3]->setEnabled(false);

@@ -1,10 +1,7 @@
 #include "ui/settings/SettingsControls.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,32 +123,6 @@ void ColourSwatch::SetColour(WinColor colour) {
   p.setColor(QPalette::Window, ToQColor(colour));
   setPalette(p);
   update();
-}
-
-bool DigitsOnlyFilter::Refuse(const QString& typed) {
-  for (const QChar c : typed)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-      dialogs_.Message(msg::DigitsOnly(), QStringLiteral("error"), MessageIcon::None,
-                       MessageButtons::Ok);
-      return true;
-    }
-  return false;
-}
-
-bool DigitsOnlyFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString typed = key->text();
-    const bool printable = !typed.isEmpty() && typed[0].isPrint();
-    if (printable &&
-        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-      return Refuse(typed);
-  } else if (event->type() == QEvent::InputMethod) {
-    auto* input = static_cast<QInputMethodEvent*>(event);
-    // Dropped: the box keeps what it held.
-    if (!input->commitString().isEmpty() && Refuse(input->commitString())) return true;
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {

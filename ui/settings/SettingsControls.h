@@ -133,22 +133,6 @@ class ColourSwatch : public QFrame {
   WinColor colour_ = 0;
 };
 
-// Lets only the digits "0" to "9" and Backspace into a text box; any other character is dropped
-// with "只能输入数字". Keys that type nothing (arrows, Delete, shortcuts) pass as usual.
-class DigitsOnlyFilter : public QObject {
-  Q_OBJECT
-
- public:
-  DigitsOnlyFilter(Dialogs& dialogs, QObject* parent) : QObject(parent), dialogs_(dialogs) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  bool Refuse(const QString& typed);
-  Dialogs& dialogs_;
-};
-
 // Controls named and captioned as the windows need them.
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
 QRadioButton* IndexedOption(const char* name, int index, const QString& caption, QWidget* parent);

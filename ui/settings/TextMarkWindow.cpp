@@ -10,13 +10,6 @@
 #include "ui/settings/BlendControl.h"
 
 namespace ostrelay {
-namespace {
-
-// The font dialog of both windows starts from Arial 14 each time.
-const FontSpec kFontPreset{QStringLiteral("Arial"), 14};
-
-}  // namespace
-
 TextMarkWindow::TextMarkWindow(SettingsWindowServices services, PlacedMark mark, QWidget* parent)
     : PlacedMarkWindow(services, mark, parent),
       mark_(IsWatermark() ? services.settings.textWatermark : services.settings.textLogo),
@@ -57,19 +50,14 @@ void TextMarkWindow::ShowStored() {
 
   if (!HasStored()) return;
   const TextMarkSettings& m = mark_;
-  // Each step on its own: what the controls cannot show is skipped. The working font and
-  // colour keep their start values; only the dialogs change them.
-  const WinColor colour = m.colour;
-  if (colour == kWhite) textBack_ = kBlack;
+  // The window works on the stored font and colour, so that "确定" keeps what is not changed;
+  // white text shows on black.
+  workingFont_ = LoadedFont(m.font, workingFont_);
+  workingColour_ = m.colour;
+  if (workingColour_ == kWhite) textBack_ = kBlack;
   textBox_->setText(m.text);
-  FontSpec shown = m.font;
-  if (shown.name.isEmpty()) shown.name = workingFont_.name;
-  if (!(shown.sizePt > 0)) shown.sizePt = workingFont_.sizePt;
-  ShowFont(textBox_, shown);
+  ShowFont(textBox_, workingFont_);
   ShowTextColours();
-  QPalette p = textBox_->palette();
-  p.setColor(QPalette::Text, ToQColor(colour));
-  textBox_->setPalette(p);
   if (Blend()) Blend()->SetValue(m.blend);
   ShowStoredPlace(m.position, m.x, m.y);
 }
@@ -79,7 +67,7 @@ void TextMarkWindow::ShowTextColours() {
 }
 
 void TextMarkWindow::ChooseFont() {
-  const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), kFontPreset);
+  const std::optional<FontSpec> font = ChooseWorkingFont(DialogService(), workingFont_);
   if (!font) return;
   workingFont_ = *font;
   ShowFont(textBox_, workingFont_);

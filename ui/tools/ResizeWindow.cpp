@@ -54,7 +54,7 @@ ResizeWindow::ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& di
   fileSizeButton_->setObjectName(QStringLiteral("Option1"));
   kilobytesBox_ = new QLineEdit(sizeFrame);
   kilobytesBox_->setObjectName(QStringLiteral("Text1"));
-  new DigitKeys(kilobytesBox_, 46, 58, refuse);
+  new DigitKeys(kilobytesBox_, refuse);
   sizeLayout->addWidget(fileSizeButton_);
   sizeLayout->addWidget(kilobytesBox_);
   sizeLayout->addWidget(Named<QLabel>("Label1", QStringLiteral("K"), sizeFrame));
@@ -68,8 +68,8 @@ ResizeWindow::ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& di
   widthBox_->setObjectName(QStringLiteral("Text2"));
   heightBox_ = new QLineEdit(pixelsFrame);
   heightBox_->setObjectName(QStringLiteral("Text3"));
-  new DigitKeys(widthBox_, 46, 58, refuse);
-  new DigitKeys(heightBox_, 46, 58, refuse);
+  new DigitKeys(widthBox_, refuse);
+  new DigitKeys(heightBox_, refuse);
   pixelsLayout->addWidget(pixelsButton_, 0, 0, 1, 3);
   pixelsLayout->addWidget(Named<QLabel>("Label2", QStringLiteral("X"), pixelsFrame), 1, 0);
   pixelsLayout->addWidget(widthBox_, 1, 1);

@@ -64,7 +64,7 @@ TextPagesWindow::TextPagesWindow(int32_t jpegFlags, Dialogs& dialogs, QWidget* p
   settingsFrame->setObjectName(QStringLiteral("Frame9"));
   auto* settingsLayout = new QGridLayout(settingsFrame);
   linesBox_ = Named<QLineEdit>("Text7", QStringLiteral("13"), settingsFrame);
-  new DigitKeys(linesBox_, u'0', u'9', {});  // other keys are dropped without a word
+  new DigitKeys(linesBox_, {});  // other characters are dropped without a word
   auto* addLineButton = Named<QPushButton>("Command9", QStringLiteral("+"), settingsFrame);
   auto* removeLineButton = Named<QPushButton>("Command10", QStringLiteral("-"), settingsFrame);
   documentNameBox_ = Named<QLineEdit>("Text4", TextPagesText::DefaultDocumentName(), settingsFrame);

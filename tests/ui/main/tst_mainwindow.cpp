@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -13,10 +14,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
+#include "app/Application.h"
+#include "marking/MarkSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Startup.h"
 #include "support/Controls.h"
@@ -27,6 +32,48 @@
 #include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
+
+namespace {
+
+// Sets an environment variable while it lives, and puts back what was there.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const QString& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~EnvironmentOverride() {
+    if (had_)
+      qputenv(name_, previous_);
+    else
+      qunsetenv(name_);
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray previous_;
+};
+
+// Every window the program registers, by the menu entry that opens it.
+const std::pair<const char*, const char*> kOwnedWindows[] = {
+    {"Mnu_PicBar", "FrmBars"},
+    {"Mnu_TxtLogo", "FrmTxtLogo"},
+    {"Mnu_PicLogo", "FrmImgLogo"},
+    {"Mnu_PicWM", "FrmImgWM"},
+    {"Mnu_TxtWM", "FrmTxtWM"},
+    {"Mnu_ReSize", "FrmResize"},
+    {"Mnu_NameChanged", "FormNameChanged"},
+    {"Mnu_t2p", "Form1"},
+    {"Mnu_EXIF", "FrmExif"},
+    {"Mnu_JPEGBatch", "FrmJPEG"},
+    {"Mnu_JPEG", "DlgOption"},
+    {"Mnu_About", "FrmAbout"},
+};
+
+}  // namespace
 
 class FrmMainTest : public QObject {
   Q_OBJECT
@@ -188,6 +235,8 @@ class FrmMainTest : public QObject {
     QVERIFY(w->isVisible());  // no tray here: the window stayed in view
     QCOMPARE(Settings().signs.textLogo, int16_t(1));
     QVERIFY(QFileInfo::exists(ProgramFolder() + QStringLiteral("/Ostrel.ini")));
+    // The next start opens on this folder.
+    QCOMPARE(LastRunFolder(SettingsFilePath()), QDir(pictures_->path()).absolutePath());
   }
 
   void aMarkThatCannotBeDrawnIsNamedAndNothingRuns() {
@@ -375,6 +424,118 @@ class FrmMainTest : public QObject {
     QVERIFY(!barWindow || !barWindow->isVisible());
     QVERIFY(w->Children().Find(QStringLiteral("FrmTxtWM"))->isVisible());
     QTRY_VERIFY(barWindow.isNull());  // closed windows are destroyed
+  }
+
+  // ---- The windows the main window opens ----
+
+  // Every registered window, by the menu entry that opens it, over the main window in the middle
+  // of the screen and pushed into a corner of it.
+  void openedWindowsBelongToTheMainWindow_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("mainAt");
+    for (const char* at : {"middle", "bottom right", "top left"})
+      for (const auto& [entry, window] : kOwnedWindows)
+        QTest::addRow("%s, main window %s", window, at)
+            << QString::fromLatin1(entry) << QString::fromLatin1(window) << QString::fromLatin1(at);
+  }
+  void openedWindowsBelongToTheMainWindow() {
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, mainAt);
+    MainWindow& main = *Open();
+    QStringList names;
+    for (const auto& [menuEntry, name] : kOwnedWindows) names << QLatin1String(name);
+    names.sort();
+    QCOMPARE(main.Children().Names(), names);  // the table names every registered window
+    const QRect screen = main.screen()->availableGeometry();
+    main.resize(std::min(main.width(), screen.width() * 3 / 4),
+                std::min(main.height(), screen.height() * 3 / 4));
+    QRect frame = main.frameGeometry();
+    if (mainAt == QLatin1String("middle")) frame.moveCenter(screen.center());
+    if (mainAt == QLatin1String("bottom right")) frame.moveBottomRight(screen.bottomRight());
+    if (mainAt == QLatin1String("top left")) frame.moveTopLeft(screen.topLeft());
+    main.move(frame.topLeft());
+
+    QWidget& w = app_->OpenFromMenu(entry.toLatin1().constData(), window.toLatin1().constData());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.parentWidget(), &main);
+    QVERIFY(w.isWindow());
+    QVERIFY(w.windowType() == Qt::Window || w.windowType() == Qt::Dialog);
+    const QRect placed = w.frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                     .arg(window)
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    // Centred over the main window wherever that keeps it on the screen.
+    QRect centred = placed;
+    centred.moveCenter(main.frameGeometry().center());
+    if (screen.contains(centred)) {
+      const QPoint off = placed.center() - main.frameGeometry().center();
+      QVERIFY2(off.manhattanLength() <= 2,
+               qPrintable(QStringLiteral("%1 off by %2,%3").arg(window).arg(off.x()).arg(off.y())));
+    } else {
+      QVERIFY(mainAt != QLatin1String("middle"));
+    }
+  }
+
+  void captionIsTheProgramsNameAlone() {
+    NameApplication();
+    auto w = Open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ostrelay<奥斯特雷>"));
+    // No display name of the program's own: the toolkit adds none to any title bar.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    QWidget& bars = app_->OpenFromMenu("Mnu_PicBar", "FrmBars");
+    QCOMPARE(bars.windowTitle(), QStringLiteral("广告条设置"));
+  }
+
+  // ---- The folder tree ----
+
+  // The folder the window opens on: the last run's, else the user's pictures, else home.
+  void folderTreeOpensWhereTheUserWorks_data() {
+    QTest::addColumn<bool>("lastRun");
+    QTest::addColumn<bool>("lastRunStillThere");
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("the last run's folder") << true << true << true << "last run";
+    QTest::addRow("the last run's folder without pictures") << true << true << false << "last run";
+    QTest::addRow("the last run's folder is gone") << true << false << true << "home/Pictures";
+    QTest::addRow("no run yet, pictures") << false << false << true << "home/Pictures";
+    QTest::addRow("no run yet, no pictures") << false << false << false << "home";
+  }
+  void folderTreeOpensWhereTheUserWorks() {
+    QFETCH(bool, lastRun);
+    QFETCH(bool, lastRunStillThere);
+    QFETCH(bool, pictures);
+    QFETCH(QString, expected);
+    QTemporaryDir user;
+    const QString home = user.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(user.filePath(QStringLiteral("config"))));
+    const EnvironmentOverride homeVar("HOME", home);
+    const EnvironmentOverride configVar("XDG_CONFIG_HOME", user.filePath(QStringLiteral("config")));
+    if (pictures) QVERIFY(QDir().mkpath(user.filePath(QStringLiteral("home/Pictures"))));
+    if (lastRun) {
+      const QString folder = user.filePath(QStringLiteral("last run"));
+      if (lastRunStillThere) QVERIFY(QDir().mkpath(folder));
+      SaveLastRunFolder(folder, SettingsFilePath());
+    }
+    const QString start = user.filePath(expected);
+    // Many folders beside it, ahead of it, so that the tree has to scroll to show it.
+    for (int i = 0; i < 120; ++i)
+      QVERIFY(
+          QDir(QFileInfo(start).path()).mkdir(QStringLiteral("0 %1").arg(i, 3, 10, QChar(u'0'))));
+
+    MainWindow& main = *Open();
+    QCOMPARE(main.FilePath(), start);
+    auto* tree = test::Find<QTreeView>(main, "ETree");
+    const auto* folders = static_cast<QFileSystemModel*>(tree->model());
+    QCOMPARE(folders->filePath(tree->currentIndex()), start);
+    for (QModelIndex above = tree->currentIndex().parent(); above.isValid(); above = above.parent())
+      QVERIFY2(tree->isExpanded(above), qPrintable(folders->filePath(above)));
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
   }
 };
 

@@ -1,5 +1,8 @@
 // The program on a real X server (Xvfb, no window manager): the window shows, every menu opens,
-// and a batch run over 20 pictures ends with its closing message.
+// a batch run over 20 pictures ends with its closing message, and the title bars carry the
+// windows' captions as they are.
+
+#include <xcb/xcb.h>
 
 #include <QCheckBox>
 #include <QMenuBar>
@@ -8,12 +11,42 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/Application.h"
 #include "platform/ProgramFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "ui/main/MainWindow.h"
 
 using namespace ostrelay;
+
+namespace {
+
+// The title a window manager shows for `window`: its _NET_WM_NAME property on the X server.
+QString TitleOnTheServer(const QWidget& window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return QString();
+  xcb_connection_t* connection = x11->connection();
+  const auto atom = [connection](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+  };
+  const xcb_atom_t name = atom("_NET_WM_NAME");
+  const xcb_atom_t utf8 = atom("UTF8_STRING");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, false, xcb_window_t(window.winId()), name, utf8, 0, 1024),
+      nullptr);
+  if (!reply) return QString();
+  const QString title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                          xcb_get_property_value_length(reply));
+  free(reply);
+  return title;
+}
+
+}  // namespace
 
 class FrmMainOnX11 : public QObject {
   Q_OBJECT
@@ -61,6 +94,17 @@ class FrmMainOnX11 : public QObject {
     const QPixmap shot = window.screen()->grabWindow(0);
     QVERIFY(!shot.isNull());
     shot.save(QStringLiteral("main-window-x11.png"));
+  }
+
+  void titleBarsShowTheCaptionsAsTheyAre() {
+    NameApplication();
+    test::WindowFixture app;
+    MainWindow& window = app.ShowMain();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(TitleOnTheServer(window), QStringLiteral("Ostrelay<奥斯特雷>"));
+    QWidget& bars = app.OpenFromMenu("Mnu_PicBar", "FrmBars");
+    QVERIFY(QTest::qWaitForWindowExposed(&bars));
+    QTRY_COMPARE(TitleOnTheServer(bars), QStringLiteral("广告条设置"));
   }
 };
 

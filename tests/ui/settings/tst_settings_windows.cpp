@@ -3,6 +3,7 @@
 // image windows.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,15 +109,15 @@ class SettingsWindowsTest : public QObject {
     }
   }
 
-  // Whatever was stored, OK without the dialog buttons stores the working start values, while
-  // what the controls show is kept.
-  void okStoresTheWorkingStartValues_data() {
+  // Opened on a stored mark, OK without touching anything stores the mark as it was: the
+  // window works on the stored font, colours, texts and place.
+  void okKeepsTheStoredMark_data() {
     QTest::addColumn<QString>("window");
     QTest::addRow("bars") << "FrmBars";
     QTest::addRow("text watermark") << "FrmTxtWM";
     QTest::addRow("text logo") << "FrmTxtLogo";
   }
-  void okStoresTheWorkingStartValues() {
+  void okKeepsTheStoredMark() {
     QFETCH(QString, window);
     MarkSettings& s = settings_;
     s.signs.bar = s.signs.textWatermark = s.signs.textLogo = 1;
@@ -140,37 +141,125 @@ class SettingsWindowsTest : public QObject {
     s.textWatermark.x = s.textLogo.x = 11;
     s.textWatermark.y = s.textLogo.y = 12;
     s.textWatermark.blend = 77;
+    MarkSettings expected = s;
     auto w = Open(window);
     Click(Find<QPushButton>(*w, "Command1"));
     QVERIFY(!w->isVisible());
     QCOMPARE(ticks_, 1);
     QVERIFY(dialogs_->Messages().empty());
     if (window == QLatin1String("FrmBars")) {
-      QCOMPARE(s.signs.bar, int16_t(2));
-      QCOMPARE(s.bars.colour, kBlack);
-      QCOMPARE(s.bars.textColour, kWhite);
-      QCOMPARE(s.bars.font, (FontSpec{QStringLiteral("Arial"), 11}));
-      QCOMPARE(s.bars.topText, QStringLiteral("上"));
-      QCOMPARE(s.bars.bottomText, QStringLiteral("下"));
-      QCOMPARE(s.bars.count, int16_t(3));
-      QCOMPARE(s.bars.style, int16_t(2));
-      QCOMPARE(s.bars.textPosition, QStringLiteral("1"));
+      expected.signs.bar = 2;
+      QCOMPARE(s.bars.font, expected.bars.font);
+      QCOMPARE(s.bars.colour, WinColor(0x00FF00));
+      QCOMPARE(s.bars.textColour, WinColor(0x0000FF));
     } else if (window == QLatin1String("FrmTxtWM")) {
-      QCOMPARE(s.signs.textWatermark, int16_t(2));
-      QCOMPARE(s.textWatermark.font, (FontSpec{QStringLiteral("Arial"), 18}));
-      QCOMPARE(s.textWatermark.colour, kBlack);
-      QCOMPARE(s.textWatermark.text, QStringLiteral("水印"));
-      QCOMPARE(s.textWatermark.position, QStringLiteral("9"));
-      QCOMPARE(s.textWatermark.x, int16_t(11));
-      QCOMPARE(s.textWatermark.y, int16_t(12));
-      QCOMPARE(s.textWatermark.blend, int16_t(77));
+      expected.signs.textWatermark = 2;
+      QCOMPARE(s.textWatermark.font, expected.textWatermark.font);
+      QCOMPARE(s.textWatermark.colour, WinColor(0x123456));
     } else {
-      QCOMPARE(s.signs.textLogo, int16_t(2));
-      QCOMPARE(s.textLogo.font, (FontSpec{QStringLiteral("Arial"), 24}));
-      QCOMPARE(s.textLogo.colour, kBlack);
-      QCOMPARE(s.textLogo.position, QStringLiteral("8"));
-      QCOMPARE(s.textLogo.x, int16_t(11));
+      expected.signs.textLogo = 2;
+      QCOMPARE(s.textLogo.font, expected.textLogo.font);
+      QCOMPARE(s.textLogo.colour, WinColor(0x123456));
     }
+    QVERIFY(s == expected);
+  }
+
+  // Each window set up through its buttons and dialogs, OK, opened again, one thing changed, OK:
+  // the mark keeps every other value.
+  void reopenedWindowChangesOnlyWhatIsChanged_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addRow("bars: the top text") << "FrmBars";
+    QTest::addRow("text watermark: the text") << "FrmTxtWM";
+    QTest::addRow("text logo: the text") << "FrmTxtLogo";
+    QTest::addRow("image watermark: the picture") << "FrmImgWM";
+    QTest::addRow("image logo: the picture") << "FrmImgLogo";
+  }
+  void reopenedWindowChangesOnlyWhatIsChanged() {
+    QFETCH(QString, window);
+    const FontSpec font{QStringLiteral("Liberation Serif"), 20, true, false, false, true};
+    const QString firstPicture = MarkPicture();
+    const QString secondPicture = dir_->filePath(QStringLiteral("second.bmp"));
+    QVERIFY(QFile::copy(firstPicture, secondPicture));
+    {
+      auto w = Open(window);
+      if (window == QLatin1String("FrmBars")) {
+        TypeInto(Find<QLineEdit>(*w, "Text1"), QStringLiteral("上部"));
+        TypeInto(Find<QLineEdit>(*w, "Text2"), QStringLiteral("下部"));
+        ClickMark(FindIndexed<QRadioButton>(*w, "Option4", 2));
+        ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 0));
+        dialogs_->AnswerNextColour(0x00FF00);
+        Click(Find<QPushButton>(*w, "Command5"));
+        dialogs_->AnswerNextColour(0x0000FF);
+        Click(Find<QPushButton>(*w, "Command3"));
+        dialogs_->AnswerNextFont(font);
+        Click(Find<QPushButton>(*w, "Command4"));
+      } else if (window.startsWith(QLatin1String("FrmTxt"))) {
+        TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("第一"));
+        dialogs_->AnswerNextFont(font);
+        Click(Find<QPushButton>(*w, "Command3"));
+        dialogs_->AnswerNextColour(0x123456);
+        Click(Find<QPushButton>(*w, "Command4"));
+      } else {
+        dialogs_->AnswerNextOpenFile(firstPicture);
+        Click(Find<QPushButton>(*w, "Command1"));
+        Click(Find<QPushButton>(*w, "Command2"));
+        QTest::mouseClick(
+            Find<QLabel>(*static_cast<ImageMarkWindow*>(w.get())->Picker(), "Picture1"),
+            Qt::LeftButton, {}, QPoint(2 + 1, 2 + 1));
+      }
+      if (window != QLatin1String("FrmBars")) {
+        ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 3));
+        TypeInto(Find<QLineEdit>(*w, "Text3"), QStringLiteral("21"));
+        TypeInto(Find<QLineEdit>(*w, "Text4"), QStringLiteral("22"));
+        if (auto* strength = w->findChild<QLineEdit*>(QStringLiteral("Text6")))
+          TypeInto(strength, QStringLiteral("60"));
+      }
+      Click(Find<QPushButton>(*w, OkName(window)));
+      QVERIFY(!w->isVisible());
+    }
+    QVERIFY(dialogs_->Messages().empty());
+    MarkSettings expected = settings_;
+
+    auto again = Open(window);
+    if (window == QLatin1String("FrmBars")) {
+      TypeInto(Find<QLineEdit>(*again, "Text1"), QStringLiteral("新的上部"));
+      expected.bars.topText = QStringLiteral("新的上部");
+      ++expected.signs.bar;
+      QCOMPARE(expected.bars.font, font);
+      QCOMPARE(expected.bars.colour, WinColor(0x00FF00));
+      QCOMPARE(expected.bars.textColour, WinColor(0x0000FF));
+    } else if (window.startsWith(QLatin1String("FrmTxt"))) {
+      TypeInto(Find<QLineEdit>(*again, "StrText"), QStringLiteral("第二"));
+      const bool watermark = window == QLatin1String("FrmTxtWM");
+      TextMarkSettings& mark = watermark ? expected.textWatermark : expected.textLogo;
+      mark.text = QStringLiteral("第二");
+      ++(watermark ? expected.signs.textWatermark : expected.signs.textLogo);
+      QCOMPARE(mark.font, font);
+      QCOMPARE(mark.colour, WinColor(0x123456));
+      QCOMPARE(mark.position, QStringLiteral("3"));
+      QCOMPARE(mark.blend, int16_t(watermark ? 60 : 0));
+    } else {
+      dialogs_->AnswerNextOpenFile(secondPicture);
+      Click(Find<QPushButton>(*again, "Command1"));
+      const bool watermark = window == QLatin1String("FrmImgWM");
+      ImageMarkSettings& mark = watermark ? expected.imageWatermark : expected.imageLogo;
+      mark.picturePath = secondPicture;
+      ++(watermark ? expected.signs.imageWatermark : expected.signs.imageLogo);
+      QCOMPARE(mark.maskColour, WinColor(0x0000FF));
+      QCOMPARE(mark.position, QStringLiteral("3"));
+      QCOMPARE(mark.blend, int16_t(watermark ? 60 : 0));
+    }
+    Click(Find<QPushButton>(*again, OkName(window)));
+    QVERIFY(!again->isVisible());
+    QVERIFY(dialogs_->Messages().empty());
+    QCOMPARE(settings_.bars.font, expected.bars.font);
+    QCOMPARE(settings_.textWatermark.font, expected.textWatermark.font);
+    QCOMPARE(settings_.textLogo.font, expected.textLogo.font);
+    QCOMPARE(settings_.bars.colour, expected.bars.colour);
+    QCOMPARE(settings_.textLogo.colour, expected.textLogo.colour);
+    QCOMPARE(settings_.textWatermark.colour, expected.textWatermark.colour);
+    QVERIFY(settings_ == expected);
+    QCOMPARE(ticks_, 2);
   }
 
   // The messages that keep a window open (or only notify), with their titles.

@@ -93,9 +93,10 @@ class ToolWindowsTest : public QObject {
     QVERIFY(!test::Find<QLineEdit>(w, "Text1")->isEnabled());
     QTest::keyClicks(test::Find<QLineEdit>(w, "Text2"), QStringLiteral("600"));
     QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("600"));
-    // Only "." "/" the digits and ":" reach the boxes; Backspace is refused too.
+    // Only digits reach the boxes; Backspace edits.
     QTest::keyClick(test::Find<QLineEdit>(w, "Text3"), Qt::Key_Backspace);
-    QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("x"));
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("x."));
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text3"), QStringLiteral("0"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text3")->text(), QStringLiteral("600"));
     QCOMPARE(Dialogs().Messages().size(), size_t(2));
     QCOMPARE(Dialogs().Messages()[0].text, QStringLiteral("只能输入数字"));
@@ -210,9 +211,9 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("14"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text9")->text(), QStringLiteral("266"));
     Click(w, "Command10");
-    // Backspace and letters are dropped without a word.
+    // Backspace edits; letters are dropped without a word.
     QTest::keyClick(test::Find<QLineEdit>(w, "Text7"), Qt::Key_Backspace);
-    QTest::keyClicks(test::Find<QLineEdit>(w, "Text7"), QStringLiteral("a"));
+    QTest::keyClicks(test::Find<QLineEdit>(w, "Text7"), QStringLiteral("a3"));
     QCOMPARE(test::Find<QLineEdit>(w, "Text7")->text(), QStringLiteral("13"));
     QVERIFY(Dialogs().Messages().empty());
 

@@ -1,0 +1,12 @@
+#include "app/Application.h"
+
+#include <QGuiApplication>
+
+namespace ostrelay {
+
+void NameApplication() {
+  QGuiApplication::setApplicationName(QStringLiteral("ostrelay"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("ostrelay"));
+}
+
+}  // namespace ostrelay
