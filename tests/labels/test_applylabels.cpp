@@ -91,6 +91,8 @@ TEST_F(ApplyLabelsTest, CasesOfTheSubstitutionRules) {
        u"<品牌> <相机> | <日期> <快门>",
        {},
        u"HMD Global Nokia 8.3 5G | 2022/08/14 <快门>"},
+      // A model padded with zero bytes ends at the first: no box drawn after it.
+      {"canon-ixus.jpg", u"[<相机>]", {}, u"[Canon DIGITAL IXUS]"},
       // No EXIF block at all.
       {"no_exif.jpg", u"<日期>", {}, u"<日期>"},
   };
