@@ -33,8 +33,8 @@ void ApplyCustomLabels(QString& text, const CustomLabels& labels);
 
 // The texts of the nine EXIF labels of one picture, each on its own. A label without a text
 // stays as typed: the picture has no such value (or an empty one), or its value forms no text,
-// such as an exposure time beyond 16 bits or an f-number of 0/0. A picture that cannot be read
-// or has no EXIF block has no text for any label.
+// such as an exposure time beyond 16 bits or an f-number of 0/0. A picture that cannot be read,
+// has no EXIF block or one whose walk fails has no text for any label.
 struct ExifLabelValues {
   std::optional<QString> model, shutter, iso, aperture, date, time, make, height, width;
 };
