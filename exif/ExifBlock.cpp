@@ -94,9 +94,10 @@ std::optional<int64_t> FindExifSegment(const Bytes& b) {
 }
 
 // Text of EXIF bytes: 0x00-0x7F are ASCII (zero bytes kept as characters), higher bytes are the
-// ANSI code page, GBK, so that a maker's name in Chinese reads as such.
+// ANSI code page, GBK, so that a maker's name in Chinese reads as such. No bytes give the empty
+// value, as no value at all.
 ExifValue TextOf(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return {};  // not one byte could be read
+  if (bytes.isEmpty()) return {};
   return ExifValue::FromText(FromAnsi(bytes));
 }
 
@@ -130,10 +131,17 @@ ExifValue DecodeExifEntry(const ExifEntry& entry) {
   };
 
   switch (entry.dataType) {
-    case kAscii:
+    case kAscii: {
+      // A text is its bytes up to the first zero byte or the end of its count, whichever comes
+      // first: the final zero and any zeros a camera pads with are no part of it, and a text
+      // stored without its final zero keeps its last character.
+      QByteArray text = count > 4 ? dataBytes(count) : b.Span(field, count);
+      if (const qsizetype zero = text.indexOf('\0'); zero >= 0) text.truncate(zero);
+      return TextOf(text);
+    }
     case kUndefined:
-      // The last byte, normally the terminating zero, is left out; zero bytes inside stay. A
-      // short value is the whole field, whatever its count says.
+      // The last byte is left out; zero bytes inside stay. A short value is the whole field,
+      // whatever its count says.
       if (count > 4) return TextOf(dataBytes(count - 1));
       return TextOf(b.Span(field, 4));
     case kShort:

@@ -37,49 +37,53 @@ void ApplyCustomLabels(QString& text, const CustomLabels& labels) {
 
 namespace {
 
-// The nine values from a reader that has loaded its picture.
-std::optional<ExifLabelValues> LabelValuesOf(ExifReader& reader) {
+// The nine texts from a reader that has loaded its picture.
+ExifLabelValues LabelValuesOf(ExifReader& reader) {
+  // The picture's value as text; nothing when it has none or an empty one.
   auto value = [&reader](int32_t tag) -> std::optional<QString> {
     const ExifTagResult r = reader.Tag(tag);
     if (!r.ok()) return std::nullopt;
-    return r.value.ToText();
+    QString text = r.value.ToText();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
   };
-  const std::optional<QString> fNumber = value(exif_tag::kFNumber);
-  if (!fNumber) return std::nullopt;
-  const std::optional<QString> aperture = ApertureText(*fNumber);
-  const std::optional<QString> taken = value(exif_tag::kDateTimeOriginal);
-  const std::optional<QString> exposure = value(exif_tag::kExposureTime);
-  const std::optional<QString> shutter = exposure ? ShutterText(*exposure) : std::nullopt;
-  const std::optional<QString> model = value(exif_tag::kModel);
-  const std::optional<QString> iso = value(exif_tag::kIsoSpeedRatings);
-  const std::optional<QString> make = value(exif_tag::kMake);
-  const std::optional<QString> height = value(exif_tag::kPixelYDimension);
-  const std::optional<QString> width = value(exif_tag::kPixelXDimension);
-  if (!aperture || !taken || !shutter || !model || !iso || !make || !height || !width)
-    return std::nullopt;
-  return ExifLabelValues{
-      *model, *shutter, *iso,  *aperture, ExifDateText(*taken), ExifTimeText(*taken),
-      *make,  *height,  *width};
+  ExifLabelValues v;
+  v.model = value(exif_tag::kModel);
+  v.make = value(exif_tag::kMake);
+  v.iso = value(exif_tag::kIsoSpeedRatings);
+  v.height = value(exif_tag::kPixelYDimension);
+  v.width = value(exif_tag::kPixelXDimension);
+  if (const std::optional<QString> exposure = value(exif_tag::kExposureTime))
+    v.shutter = ShutterText(*exposure);
+  if (const std::optional<QString> fNumber = value(exif_tag::kFNumber)) {
+    // An f-number that is no fraction gives the empty text: nothing to fill the label with.
+    v.aperture = ApertureText(*fNumber);
+    if (v.aperture && v.aperture->isEmpty()) v.aperture.reset();
+  }
+  if (const std::optional<QString> taken = value(exif_tag::kDateTimeOriginal)) {
+    v.date = ExifDateText(*taken);
+    v.time = ExifTimeText(*taken);
+  }
+  return v;
 }
 
 }  // namespace
 
-std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath) {
+ExifLabelValues ReadExifLabelValues(const QString& picturePath) {
   // A fresh reader per picture: a reader answers for one picture only.
   ExifReader reader;
   // Without an EXIF block no value can be formed: the reader would only read the file again.
-  if (reader.Load(picturePath) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
+  if (reader.Load(picturePath) != ExifStatus::kOk || !reader.HasExif()) return {};
   return LabelValuesOf(reader);
 }
 
-std::optional<ExifLabelValues> ReadExifLabelValues(const QByteArray& fileBytes) {
+ExifLabelValues ReadExifLabelValues(const QByteArray& fileBytes) {
   ExifReader reader;
-  if (reader.LoadBytes(fileBytes) != ExifStatus::kOk || !reader.HasExif()) return std::nullopt;
+  if (reader.LoadBytes(fileBytes) != ExifStatus::kOk || !reader.HasExif()) return {};
   return LabelValuesOf(reader);
 }
 
-bool ApplyExifLabels(QString& text, const ExifLabelValues& v) {
-  QString work = text;
+void ApplyExifLabels(QString& text, const ExifLabelValues& v) {
   for (const auto& [tag, value] :
        {std::pair{QStringLiteral("<相机>"), &v.model},
         std::pair{QStringLiteral("<快门>"), &v.shutter}, std::pair{QStringLiteral("<ISO>"), &v.iso},
@@ -88,14 +92,11 @@ bool ApplyExifLabels(QString& text, const ExifLabelValues& v) {
         std::pair{QStringLiteral("<品牌>"), &v.make},
         std::pair{QStringLiteral("<高度>"), &v.height},
         std::pair{QStringLiteral("<宽度>"), &v.width}})
-    if (!ReplaceFirst(work, tag, *value)) return false;
-  text = work;
-  return true;
+    if (*value) ReplaceFirst(text, tag, **value);
 }
 
-bool ApplyExifLabels(QString& text, const QString& picturePath) {
-  const std::optional<ExifLabelValues> values = ReadExifLabelValues(picturePath);
-  return values && ApplyExifLabels(text, *values);
+void ApplyExifLabels(QString& text, const QString& picturePath) {
+  ApplyExifLabels(text, ReadExifLabelValues(picturePath));
 }
 
 void ApplyLabels(const QString& picturePath, QString& text, LabelPanel& panel,

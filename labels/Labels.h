@@ -31,21 +31,22 @@ using CustomLabels = QList<std::pair<QString, QString>>;
 CustomLabels TakeCustomLabels(LabelPanel& panel);
 void ApplyCustomLabels(QString& text, const CustomLabels& labels);
 
-// The values of the nine EXIF labels of one picture; empty when any of them cannot be formed,
-// and then no EXIF label of the picture is filled.
+// The texts of the nine EXIF labels of one picture, each on its own. A label without a text
+// stays as typed: the picture has no such value (or an empty one), or its value forms no text,
+// such as an exposure time beyond 16 bits or an f-number of 0/0. A picture that cannot be read,
+// has no EXIF block or one whose walk fails has no text for any label.
 struct ExifLabelValues {
-  QString model, shutter, iso, aperture, date, time, make, height, width;
+  std::optional<QString> model, shutter, iso, aperture, date, time, make, height, width;
 };
-std::optional<ExifLabelValues> ReadExifLabelValues(const QString& picturePath);
+ExifLabelValues ReadExifLabelValues(const QString& picturePath);
 // The same from the bytes of the picture file, already read.
-std::optional<ExifLabelValues> ReadExifLabelValues(const QByteArray& fileBytes);
-// Replaces the nine labels in `text`; all or nothing, as ApplyExifLabels.
-bool ApplyExifLabels(QString& text, const ExifLabelValues& values);
+ExifLabelValues ReadExifLabelValues(const QByteArray& fileBytes);
+// Replaces each of the nine labels in `text` that has a text, one after the other. A label out of
+// reach (see ReplaceFirst) stays as typed; the others are replaced all the same.
+void ApplyExifLabels(QString& text, const ExifLabelValues& values);
 
-// Replaces the nine EXIF labels in `text` from the EXIF block of the picture. All or nothing:
-// the text changes only when every value could be formed and every replacement made; false
-// otherwise (no EXIF, no exposure time, a number beyond 16 bits, a file that cannot be read).
-bool ApplyExifLabels(QString& text, const QString& picturePath);
+// Replaces the nine EXIF labels in `text` from the EXIF block of the picture, as above.
+void ApplyExifLabels(QString& text, const QString& picturePath);
 
 // Replaces the labels of one mark text for one picture: the custom labels first, then the EXIF
 // labels, each when its switch is on.

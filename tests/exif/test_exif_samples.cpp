@@ -40,18 +40,14 @@ struct Difference {
 const Difference kDifferences[] = {
     {"no_exif.jpg", "byteorder", "-",
      "its first FF E1 segment is XMP; only the first FF E1 pair is looked at"},
-    {"Kodak_CX7530.jpg", "make", "EASTMAN KODAK COMPAN",
-     "stored without a final zero byte, and the last byte of a text is always left out"},
-    {"Kodak_CX7530.jpg", "model", "KODAK CX7530 ZOOM DIGITAL CAMER", "the same"},
-    {"Kodak_CX7530.jpg", "datetimeoriginal", "2005:08:13 09:47:2", "the same"},
     {"Kodak_CX7530.jpg", "pixelx", "100", "two SHORTs 100 and 0 read as their sum"},
     {"Kodak_CX7530.jpg", "pixely", "78", "the same"},
 };
 
-// Texts as the outside tools print them: without the blanks and zero bytes cameras pad with.
+// Texts as the outside tools print them: without the blanks cameras pad with. (Zero bytes end
+// a text, so none is left to trim.)
 QString Trimmed(QString text) {
-  while (!text.isEmpty() && (text.back() == QLatin1Char(' ') || text.back() == QChar(0)))
-    text.chop(1);
+  while (!text.isEmpty() && text.back() == QLatin1Char(' ')) text.chop(1);
   return text;
 }
 

@@ -93,13 +93,13 @@ TEST(ExifTexts, DateAndTimeTextsCutTheValueByPosition) {
 struct Readings {
   uint32_t fNumber[2] = {28, 10};
   uint32_t exposureTime[2] = {1, 125};
-  QByteArray model = "EX-1";
+  FixtureEntry model = Ascii(272, "EX-1");
 };
 
 QByteArray ExamplePicture(ByteOrder order, const Readings& r = {}) {
   ExifFixture f;
   f.order = order;
-  f.ifd0 = {Ascii(271, "Maker"), Ascii(272, r.model)};
+  f.ifd0 = {Ascii(271, "Maker"), r.model};
   f.exifIfd = {Rational(33434, r.exposureTime[0], r.exposureTime[1]),
                Rational(33437, r.fNumber[0], r.fNumber[1]),
                Short(34855, 100),
@@ -156,9 +156,10 @@ TEST(ExifViewerText, ValuesThatCannotBeReadOrFormedStandEmpty) {
       {"an exposure time without numerator and an f-number without denominator",
        ExamplePicture(ByteOrder::kIntel, {{28, 0}, {0, 125}}),
        exampleWith("光圈F:F 2.8\r\n快门速度:1/125 s", QStringLiteral("光圈F:\r\n快门速度:"))},
-      {"a model padded with zero bytes keeps them",
-       ExamplePicture(ByteOrder::kIntel, {{28, 10}, {1, 125}, QByteArray("EX-1\0\0", 6)}),
-       exampleWith("EX-1", QStringLiteral("EX-1") + QChar(0) + QChar(0))},
+      {"a model padded with zero bytes ends at the first",
+       ExamplePicture(ByteOrder::kIntel,
+                      {{28, 10}, {1, 125}, Ascii(272, QByteArray("EX-1\0\0", 6))}),
+       example},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,6 +212,54 @@ TEST(ExifCommand, SeveralFilesGetAHeaderEachAndAMissingOneIsReported) {
   const QString bLines = ExifViewerText(b).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   EXPECT_EQ(run.out, QStringLiteral("==> %1 <==\n%2\n==> %3 <==\n%4").arg(a, aLines, b, bLines));
   EXPECT_EQ(run.err, QStringLiteral("ostrelay-cli exif: \"%1\": no such file\n").arg(missing));
+}
+
+// The EXIF labels of a mark text are filled one by one: a value the picture lacks, or one that
+// forms no text, leaves its own label as typed and no other.
+TEST(ExifCommand, FillsEachLabelWhoseValueFormsAText) {
+  QTemporaryDir dir;
+  const QString labels =
+      QStringLiteral("<宽度>|<高度>|<日期>|<时间>|<相机>|<品牌>|<光圈>|<快门>|<ISO>");
+  const QString every = QStringLiteral("640|480|2006/05/01|13:45:10|EX-1|Maker|F 2.8|1/125 s|100");
+  const auto everyWith = [&](const char16_t* from, const char16_t* to) {
+    return QString(every).replace(QString::fromUtf16(from), QString::fromUtf16(to));
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"every value", ExamplePicture(ByteOrder::kIntel), every},
+      {"an f-number of 0/0, as manual lenses leave it",
+       ExamplePicture(ByteOrder::kMotorola, {{0, 0}, {1, 125}}), everyWith(u"F 2.8", u"<光圈>")},
+      {"an exposure time beyond 16 bits",
+       ExamplePicture(ByteOrder::kIntel, {{28, 10}, {541, 1000000}}),
+       everyWith(u"1/125 s", u"<快门>")},
+      {"both", ExamplePicture(ByteOrder::kIntel, {{0, 0}, {541, 1000000}}),
+       everyWith(u"F 2.8|1/125 s", u"<光圈>|<快门>")},
+      {"a model with a zero byte inside ends there",
+       ExamplePicture(ByteOrder::kIntel,
+                      {{28, 10}, {1, 125}, Ascii(272, QByteArray("EX-1\0M2", 7))}),
+       every},
+      {"a model stored without its final zero keeps its last character",
+       ExamplePicture(ByteOrder::kMotorola, {{28, 10}, {1, 125}, {272, 2, 6, BytesOf("EX-1M2")}}),
+       everyWith(u"EX-1", u"EX-1M2")},
+      {"a model of zero bytes only is no value",
+       ExamplePicture(ByteOrder::kIntel, {{28, 10}, {1, 125}, Ascii(272, QByteArray(5, '\0'))}),
+       everyWith(u"EX-1", u"<相机>")},
+      {"a JPEG without EXIF", Hex("FF D8 FF D9"), labels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QStringLiteral("p.jpg"));
+    QFile::remove(path);
+    ASSERT_TRUE(WriteAll(path, c.bytes));
+    const CommandRun run =
+        RunCommand({QStringLiteral("--no-custom"), QStringLiteral("--apply"), labels, path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.expected + QLatin1Char('\n'));
+  }
 }
 
 TEST(ExifCommand, UsageErrors) {

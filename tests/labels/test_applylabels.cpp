@@ -54,10 +54,10 @@ TEST_F(ApplyLabelsTest, EveryExifLabelFromTheCamerasOwnData) {
   EXPECT_EQ(Apply(Sample("Canon_40D.jpg"),
                   QStringLiteral("<相机>|<快门>|<ISO>|<光圈>|<日期>|<时间>|<品牌>|<高度>|<宽度>")),
             QStringLiteral("Canon EOS 40D|1/160 s|100|F 7.1|2008/05/30|15:56:01|Canon|68|100"));
-  // Big-endian EXIF, an unreduced fraction and no ISO tag of its own.
+  // An unreduced fraction, and no ISO tag of its own: that label stays as typed.
   EXPECT_EQ(
       Apply(Sample("Canon_PowerShot_S40.jpg"), QStringLiteral("<光圈> <快门> [<ISO>] <宽度>")),
-      QStringLiteral("F 4.9 1/500 s [] 2272"));
+      QStringLiteral("F 4.9 1/500 s [<ISO>] 2272"));
 }
 
 TEST_F(ApplyLabelsTest, CasesOfTheSubstitutionRules) {
@@ -81,8 +81,18 @@ TEST_F(ApplyLabelsTest, CasesOfTheSubstitutionRules) {
       {"Canon_40D.jpg", u"<店> <品牌>", {.custom = false, .exif = true}, u"<店> Canon"},
       // EXIF labels off.
       {"Canon_40D.jpg", u"<店> <品牌>", {.custom = true, .exif = false}, u"摄于<日期> <品牌>"},
-      // No exposure time: the EXIF step fails and every EXIF label stays, <相机> too.
-      {"Fujifilm_FinePix6900ZOOM.jpg", u"<相机> <日期> <店>", {}, u"<相机> <日期> 摄于<日期>"},
+      // No exposure time: <快门> stays as typed, every other label is filled.
+      {"Fujifilm_FinePix6900ZOOM.jpg",
+       u"<相机> <快门> <店>",
+       {},
+       u"FinePix6900ZOOM <快门> 摄于2001/02/19"},
+      // An exposure time of 541/1000000 forms no shutter text; the rest is filled.
+      {"HMD_Nokia_8.3_5G.jpg",
+       u"<品牌> <相机> | <日期> <快门>",
+       {},
+       u"HMD Global Nokia 8.3 5G | 2022/08/14 <快门>"},
+      // A model padded with zero bytes ends at the first: no box drawn after it.
+      {"canon-ixus.jpg", u"[<相机>]", {}, u"[Canon DIGITAL IXUS]"},
       // No EXIF block at all.
       {"no_exif.jpg", u"<日期>", {}, u"<日期>"},
   };
@@ -136,10 +146,12 @@ TEST_F(ApplyLabelsTest, TagsBeyondPosition32767CannotBeReplaced) {
                             QStringLiteral("<b>") + far + QStringLiteral("<a>"));
   EXPECT_EQ(out, QStringLiteral("2") + far + QStringLiteral("<a>"));
 
-  // An EXIF label out of reach ends the EXIF step: nothing of it is kept.
+  // An EXIF label out of reach stays as typed, and the others are filled all the same.
   REQUIRE_SAMPLES();
-  const QString exifText = QStringLiteral("<品牌>") + far + QStringLiteral("<相机>");
-  EXPECT_EQ(Apply(Sample("Canon_40D.jpg"), exifText, {.custom = false, .exif = true}), exifText);
+  EXPECT_EQ(
+      Apply(Sample("Canon_40D.jpg"), QStringLiteral("<品牌>") + far + QStringLiteral("<相机>"),
+            {.custom = false, .exif = true}),
+      QStringLiteral("Canon") + far + QStringLiteral("<相机>"));
 }
 
 TEST_F(ApplyLabelsTest, TheCommandLineTriesAMarkTextOnPicturesAsARunWould) {
