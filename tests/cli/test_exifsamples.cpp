@@ -43,8 +43,10 @@ const Shown kShown[] = {
      u"59|100|2006/08/17|09:24:48|FinePix E500   |FUJIFILM|F 2.9|1/80 s|100",
      u"59|100|2006/08/17|09:24:48|FinePix E500   |FUJIFILM|F 2.9|1/80 s|100"},
     {"Kodak_CX7530.jpg",
-     u"100|78|2005/08/13|09:47:23|KODAK CX7530 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4.6|1/250 s|",
-     u"100|78|2005/08/13|09:47:23|KODAK CX7530 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4.6|1/250 s|<ISO>"},
+     u"100|78|2005/08/13|09:47:23|KODAK CX7530 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4.6|"
+         u"1/250 s|",
+     u"100|78|2005/08/13|09:47:23|KODAK CX7530 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4.6|"
+         u"1/250 s|<ISO>"},
     {"Konica_Minolta_DiMAGE_Z3.jpg",
      u"70|100|2005/03/10|15:10:48|DiMAGE Z3|KONICA MINOLTA |F 2.8|1/40 s|200",
      u"70|100|2005/03/10|15:10:48|DiMAGE Z3|KONICA MINOLTA |F 2.8|1/40 s|200"},
@@ -70,8 +72,10 @@ const Shown kShown[] = {
      u"100|75|2004/08/31|19:52:58|RR330      |Caplio |F 2.9|1/33 s|100",
      u"100|75|2004/08/31|19:52:58|RR330      |Caplio |F 2.9|1/33 s|100"},
     {"Samsung_Digimax_i50_MP3.jpg",
-     u"100|75|2006/08/15|17:50:57|<Digimax i50 MP3, Samsung #1 MP3>|Samsung Techwin|F 3.5|1/6 s|150",
-     u"100|75|2006/08/15|17:50:57|<Digimax i50 MP3, Samsung #1 MP3>|Samsung Techwin|F 3.5|1/6 s|150"},
+     u"100|75|2006/08/15|17:50:57|<Digimax i50 MP3, Samsung #1 MP3>|Samsung Techwin|F 3.5|"
+         u"1/6 s|150",
+     u"100|75|2006/08/15|17:50:57|<Digimax i50 MP3, Samsung #1 MP3>|Samsung Techwin|F 3.5|"
+         u"1/6 s|150"},
     {"Sony_HDR-HC3.jpg",
      u"100|64|2007/06/15|04:42:32|HDR-HC3|SONY|F 4|1/60 s|",
      u"100|64|2007/06/15|04:42:32|HDR-HC3|SONY|F 4|1/60 s|<ISO>"},
@@ -88,8 +92,10 @@ const Shown kShown[] = {
      u"||2000/10/26|16:46:51|DC210 Zoom (V05.00)|Eastman Kodak Company|F 4|1/30 s|",
      u"<宽度>|<高度>|2000/10/26|16:46:51|DC210 Zoom (V05.00)|Eastman Kodak Company|F 4|1/30 s|<ISO>"},
     {"kodak-dc240.jpg",
-     u"1280|960|1999/05/25|21:00:09|KODAK DC240 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4|1/30 s|",
-     u"1280|960|1999/05/25|21:00:09|KODAK DC240 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4|1/30 s|<ISO>"},
+     u"1280|960|1999/05/25|21:00:09|KODAK DC240 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4|"
+         u"1/30 s|",
+     u"1280|960|1999/05/25|21:00:09|KODAK DC240 ZOOM DIGITAL CAMERA|EASTMAN KODAK COMPANY|F 4|"
+         u"1/30 s|<ISO>"},
     {"nikon-e950.jpg",
      u"1600|1200|2001/04/06|11:51:40|E950|NIKON|F 5.5|1/77 s|80",
      u"1600|1200|2001/04/06|11:51:40|E950|NIKON|F 5.5|1/77 s|80"},
