@@ -8,7 +8,7 @@
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "platform/FontSpec.h"
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 

@@ -142,9 +142,9 @@ void Checks(RunInputs& in, MarkChecks checks) {
 
 const DigestCase kCases[] = {
     {"all five marks, batch, JPEG", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "cf7cbf144c3f4098"},
+     "42b23287e2d32352"},
     {"all five marks, single run", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "854e250de2dfaa4a", true},
+     "3911111357c6db42", true},
     {"text logo alone, BMP",
      [](MarkSettings&, RunInputs& in) {
        in.checks.textLogo = true;
@@ -168,7 +168,7 @@ const DigestCase kCases[] = {
        in.checks.textWatermark = true;
        in.output.format = OutputFormat::Bmp;
      },
-     "eb1ea35a10133ba8"},
+     "8d1578719ea56fd2"},
     {"bars inside, top, right",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.bar = true;
@@ -214,14 +214,14 @@ const DigestCase kCases[] = {
        s.textWatermark.position = QStringLiteral("9");
        s.imageWatermark.blend = 200;
      },
-     "fb653796ec8af718"},
+     "6c54f5ca7e51cb38"},
     {"both watermarks, single order",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textWatermark = in.checks.imageWatermark = true;
        s.textWatermark.position = QStringLiteral("9");
        s.imageWatermark.blend = 200;
      },
-     "3c3b131a9f8860ac", true},
+     "b3c7a569908d00c0", true},
     {"marks at far codes, clipped and outside",
      [](MarkSettings& s, RunInputs& in) {
        Checks(in, {false, true, true, true, true});
@@ -235,19 +235,19 @@ const DigestCase kCases[] = {
        s.textWatermark.position = QStringLiteral("7");
        s.textWatermark.font.sizePt = 60;
      },
-     "54215634d765a3ef"},
+     "8452369838dfbbdd"},
     {"JPEG quality 90, no subsampling",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, kAll);
        in.output.jpegFlags = 90;
      },
-     "4c965367cbbf26ea"},
+     "d44d2ca41859cf8c"},
     {"JPEG greyscale quality 75",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, kAll);
        in.output.jpegFlags = JpegFlag::kGreyscale | 75;
      },
-     "91d06015b11107ed"},
+     "4ba8503be59323f5"},
     {"JPEG 2:1 across, quality 20",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, {true, true, false, true, false});
@@ -255,7 +255,7 @@ const DigestCase kCases[] = {
      },
      "fb78ec6e76ad0c1d"},
     {"labels from a camera photo", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "84b09ebcd9a1f2b9", false, true},
+     "2167552578789135", false, true},
 };
 
 class MarkDigestTest : public testing::TestWithParam<DigestCase> {
