@@ -155,8 +155,8 @@ std::span<const Command> Commands() {
            "lines\n"
            "to a page (empty lines take no row), 18 pixels a line, written as 1.jpg, 2.jpg, ... "
            "into\n"
-           "t2p/NAME of the program folder. The file is read as UTF-8, or as GBK when it is not\n"
-           "valid UTF-8.\n\n"
+           "t2p/NAME of the program folder. The file is read as UTF-8, or as GB18030 (and so GBK)\n"
+           "when it is not valid UTF-8.\n\n"
            "Exit status: 0 when every page was saved, 1 when the text is empty or a page could "
            "not\n"
            "be saved, 2 for a usage error.",

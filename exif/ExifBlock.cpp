@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 
 namespace ostrelay {
 namespace {
@@ -94,8 +94,8 @@ std::optional<int64_t> FindExifSegment(const Bytes& b) {
 }
 
 // Text of EXIF bytes: 0x00-0x7F are ASCII (zero bytes kept as characters), higher bytes are the
-// ANSI code page, GBK, so that a maker's name in Chinese reads as such. No bytes give the empty
-// value, as no value at all.
+// ANSI code page, GB18030, so that a maker's name in Chinese reads as such. No bytes give the
+// empty value, as no value at all.
 ExifValue TextOf(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
   return ExifValue::FromText(FromAnsi(bytes));

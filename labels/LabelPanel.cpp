@@ -1,6 +1,7 @@
 #include "labels/LabelPanel.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/FileOps.h"
 #include "platform/IniFile.h"
@@ -13,11 +14,20 @@ const QString kSection = QStringLiteral("Label");
 const QString kNone = QStringLiteral("<none>");
 const QString kErrorTitle = QStringLiteral("错误");
 
-// A label's name must be one plain file name inside the label folder: no path separator of
-// either kind, no NUL, not a name that means a folder.
+const QString kExtension = QStringLiteral(".ini");
+
+// A label's name must make one plain file name inside the label folder: no path separator of
+// either kind, no NUL. With its extension the name is never "." or "..": the labels "<.>" and
+// "<..>" are the files "..ini" and "...ini".
 bool IsStorableName(const QString& name) {
   return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-         !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+         !name.contains(QChar(0));
+}
+
+// Whether a file of the label folder is a label file: its name ends in ".ini" in any case, as
+// a file copied from Windows may have it.
+bool IsLabelFileName(const QString& fileName) {
+  return fileName.endsWith(kExtension, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -25,7 +35,15 @@ bool IsStorableName(const QString& name) {
 LabelPanel::LabelPanel(Dialogs& dialogs, QObject* parent) : QObject(parent), dialogs_(dialogs) {}
 
 QString LabelPanel::LabelFilePath(const QString& name) {
-  return LabelFolder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+  const QString folder = LabelFolder() + QLatin1Char('/');
+  const QString fileName = name + kExtension;
+  if (QFileInfo(folder + fileName).isFile()) return folder + fileName;
+  // The name is the file's name as listed, case and all; only the extension may be spelled in
+  // another case.
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& file : files)
+    if (IsLabelFileName(file) && file.chopped(kExtension.size()) == name) return folder + file;
+  return folder + fileName;
 }
 
 QString LabelPanel::ExifLabelHelp() {
@@ -60,10 +78,11 @@ void LabelPanel::RefreshLabelList() {
   entries_.clear();
   selected_ = -1;
   QDir folder(LabelFolder());
-  folder.setNameFilters({QStringLiteral("*.ini")});
-  folder.setFilter(QDir::Files | QDir::Hidden);  // the label "<>" is the file ".ini"
+  // The labels "<>", "<.>" and "<..>" are the hidden files ".ini", "..ini" and "...ini".
+  folder.setFilter(QDir::Files | QDir::Hidden);
   folder.setSorting(QDir::Name | QDir::IgnoreCase);
-  for (const QString& file : folder.entryList()) entries_ << file.chopped(4);
+  for (const QString& file : folder.entryList())
+    if (IsLabelFileName(file)) entries_ << file.chopped(kExtension.size());
   Q_EMIT Changed();
 }
 

@@ -1,6 +1,6 @@
 #include "marking/MarkEngine.h"
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "platform/PictureBox.h"
 #include "platform/Units.h"
 #include "render/Bars.h"

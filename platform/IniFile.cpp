@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include "platform/CodePage.h"
 #include "platform/FileOps.h"
-#include "platform/Gbk.h"
 
 namespace ostrelay {
 namespace {
@@ -24,6 +25,33 @@ QString OneLine(QString s) {
   return s;
 }
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// Whether a file is read as UTF-8: it starts with the byte order mark, or it is valid UTF-8 and
+// holds at least one character beyond ASCII. Anything else is the code page. Chinese text in
+// GBK is almost never valid UTF-8: its lead bytes would need exactly the right run of trail
+// bytes after them.
+bool IsUtf8Text(const QByteArray& bytes) {
+  if (bytes.startsWith(kUtf8Bom)) return true;
+  bool beyondAscii = false;
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      beyondAscii = true;
+      break;
+    }
+  if (!beyondAscii) return false;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
+// A value wrapped in one pair of double quotes is read without them.
+QString Unquoted(const QString& value) {
+  if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+    return value.mid(1, value.size() - 2);
+  return value;
+}
+
 }  // namespace
 
 std::optional<IniDocument> IniDocument::Load(const QString& path) {
@@ -32,15 +60,18 @@ std::optional<IniDocument> IniDocument::Load(const QString& path) {
   const std::optional<QByteArray> read = ReadRegularFile(path, kMaxTextFileBytes);
   if (!read) return std::nullopt;
   const QByteArray& bytes = *read;
-  qsizetype start = 0;
+  doc.utf8_ = IsUtf8Text(bytes);
+  qsizetype start = doc.utf8_ && bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
   while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    end = end < 0 ? bytes.size() : end + 1;
+    // A line ends in LF, CR LF or CR alone.
+    qsizetype end = start;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    const QByteArray body = bytes.mid(start, end - start);
+    if (end < bytes.size())
+      end += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
     Line line;
     line.raw = bytes.mid(start, end - start);
-    QByteArray body = line.raw;
-    while (body.endsWith('\n') || body.endsWith('\r')) body.chop(1);
-    line.text = FromAnsi(body);
+    line.text = doc.utf8_ ? QString::fromUtf8(body) : FromAnsi(body);
     doc.lines_.push_back(std::move(line));
     start = end;
   }
@@ -86,7 +117,7 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
   const qsizetype end = SectionEnd(header);
   for (qsizetype i = header + 1; i < end; ++i) {
     const Parsed p = Parse(lines_[i].text);
-    if (p.kind == Parsed::Key && SameName(p.name, key)) return p.value;
+    if (p.kind == Parsed::Key && SameName(p.name, key)) return Unquoted(p.value);
   }
   return std::nullopt;
 }
@@ -99,7 +130,8 @@ IniDocument::Line IniDocument::MakeLine(const QString& text) {
 }
 
 void IniDocument::EnsureLastLineEnded() {
-  if (!lines_.empty() && !lines_.back().raw.endsWith('\n')) lines_.back().raw.append("\r\n");
+  if (!lines_.empty() && !lines_.back().raw.endsWith('\n') && !lines_.back().raw.endsWith('\r'))
+    lines_.back().raw.append("\r\n");
 }
 
 void IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
@@ -129,7 +161,18 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
 
 QByteArray IniDocument::Bytes() const {
   QByteArray out;
-  for (const Line& line : lines_) out.append(line.raw);
+  for (const Line& line : lines_) {
+    if (!utf8_) {
+      out.append(line.raw);
+      continue;
+    }
+    // A file read as UTF-8 is written in the code page, every line of it, with its own line
+    // break: one encoding for the whole file, which every reader of the program can read.
+    qsizetype breakAt = line.raw.size();
+    while (breakAt > 0 && (line.raw[breakAt - 1] == '\n' || line.raw[breakAt - 1] == '\r'))
+      --breakAt;
+    out.append(ToAnsi(line.text)).append(line.raw.mid(breakAt));
+  }
   return out;
 }
 

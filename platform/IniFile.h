@@ -7,10 +7,16 @@
 
 namespace ostrelay {
 
-// An INI file with the semantics of the Windows profile functions: section and key names
-// compared without regard to case, blanks around values trimmed, a written key replacing its
-// line in place or appended at the end of its section, a missing section appended at the end of
-// the file, every other line kept byte for byte, new lines ending in CR LF. The file is GBK.
+// An INI file with the semantics of the Windows profile functions: lines ending in LF, CR LF or
+// CR alone, section and key names compared without regard to case, blanks around values
+// trimmed and then one pair of double quotes around a value taken off, a written key replacing
+// its line in place or appended at the end of its section, a missing section appended at the end
+// of the file, every other line kept byte for byte, new lines ending in CR LF.
+//
+// The file is in the code page (GB18030, which reads every GBK file as GBK); a file that starts
+// with a UTF-8 byte order mark, or that is valid UTF-8 with characters beyond ASCII, is read as
+// UTF-8, as text editors write it. Written, such a file is converted to the code page whole, so
+// that a file is never part one encoding and part the other.
 class IniDocument {
  public:
   // A missing file gives an empty document; a file that exists but cannot be read gives none,
@@ -44,10 +50,11 @@ class IniDocument {
   static Line MakeLine(const QString& text);
 
   std::vector<Line> lines_;
+  bool utf8_ = false;  // read as UTF-8: every line is written anew in the code page
 };
 
 // Reads one value as GetPrivateProfileString does with a 254-character buffer: the value, or
-// `defaultValue` when the file or key is missing, cut to 253 bytes of GBK.
+// `defaultValue` when the file or key is missing, cut to 253 bytes of the code page.
 QString ReadIniString(const QString& file, const QString& section, const QString& key,
                       const QString& defaultValue);
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "platform/PictureMemory.h"
 #include "platform/Units.h"
 

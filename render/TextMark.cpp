@@ -1,6 +1,6 @@
 #include "render/TextMark.h"
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "render/MarkPlacement.h"
 
 namespace ostrelay {
@@ -26,7 +26,8 @@ std::optional<QPoint> TextMarkOrigin(int positionCode, QSize picture, QSize text
 
 namespace {
 
-// The line as it is drawn: `byteLength` bytes of its GBK form, line breaks as blanks.
+// The line as it is drawn: the start of the text that is `byteLength` bytes in the code page,
+// line breaks as blanks.
 QString DrawnLine(const QString& text, int16_t byteLength) {
   QString line = AnsiLeft(text, byteLength);
   line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));

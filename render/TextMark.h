@@ -20,8 +20,8 @@ std::optional<QPoint> TextMarkOrigin(int positionCode, QSize picture, QSize text
 
 // Draws one line of text into `picture` in `font`, placed by the position code and offsets
 // against the size the label measured (the label must hold the text in the same font), cut to
-// `byteLength` bytes of its GBK form. The part of the picture that may have changed; empty when
-// nothing was drawn: an empty picture or a point outside the 16-bit range.
+// `byteLength` bytes of its code page form. The part of the picture that may have changed; empty
+// when nothing was drawn: an empty picture or a point outside the 16-bit range.
 std::optional<QRect> DrawTextMarkInto(QImage& picture, const MeasuringLabel& label,
                                       const QFont& font, int16_t x, int16_t y, int16_t positionCode,
                                       WinColor colour, int16_t byteLength, const QString& text);
@@ -33,10 +33,10 @@ std::optional<QRect> TextMarkBounds(const QSize& picture, const MeasuringLabel& 
                                     int16_t byteLength, const QString& text);
 
 // Draws one line of text onto the canvas, placed by the position code and offsets against the
-// size the label measured, cut to `byteLength` bytes of its GBK form, and saves the canvas as a
-// bitmap to `workPath`. The canvas must hold the picture and the font (SetUpTextMark). False
-// when the step fails: a point outside the 16-bit range, an empty canvas, or a file that cannot
-// be written; the working copy then keeps what it held.
+// size the label measured, cut to `byteLength` bytes of its code page form, and saves the canvas as
+// a bitmap to `workPath`. The canvas must hold the picture and the font (SetUpTextMark). False when
+// the step fails: a point outside the 16-bit range, an empty canvas, or a file that cannot be
+// written; the working copy then keeps what it held.
 bool DrawTextMark(DrawingContext& ctx, const QString& workPath, int16_t x, int16_t y,
                   int16_t positionCode, WinColor colour, int16_t byteLength, const QString& text);
 

@@ -6,9 +6,9 @@
 
 #include "jpeg/JpegEncoder.h"
 #include "platform/Busy.h"
+#include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "platform/FontSpec.h"
-#include "platform/Gbk.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 

@@ -13,6 +13,7 @@
 
 #include "jpeg/JpegEncoder.h"
 #include "marking/MarkingRun.h"
+#include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -108,6 +109,46 @@ TEST_F(MarkCommand, WritesTheSameBytesAsTheWindowsBatchRun) {
     EXPECT_EQ(viaCli, test::ReadAll(dir_.filePath(QStringLiteral("two")) + QLatin1String(name)))
         << name;
   }
+}
+
+TEST_F(MarkCommand, SettingsAndLabelsWrittenInUtf8BringTheirCopyrightSignsToThePicture) {
+  // The settings as a Linux editor saves them: UTF-8 with a byte order mark, CR alone between
+  // lines; and a label file in UTF-8.
+  settings_.textLogo.text = QStringLiteral("© <店名>");
+  settings_.textLogo.position = QStringLiteral("1");  // clear of the bar
+  SaveMarkSettings(settings_, {.bar = true, .textLogo = true}, settingsFile_);
+  QString text = FromAnsi(test::ReadAll(settingsFile_));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  test::WriteAll(settingsFile_, "\xEF\xBB\xBF" + text.toUtf8());
+  const QString home = dir_.filePath(QStringLiteral("home"));
+  QDir().mkpath(home + QStringLiteral("/label"));
+  test::WriteAll(home + QStringLiteral("/label/店名.ini"),
+                 QStringLiteral("[Label]\nName=<店名>\nKey=©奥斯特雷\n").toUtf8());
+  const CliResult r =
+      RunCli({QStringLiteral("--settings"), settingsFile_, QStringLiteral("--format"),
+              QStringLiteral("bmp"), dir_.filePath(QStringLiteral("one"))},
+             home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+  // The same picture marked from a settings file in the code page, with no labels and the
+  // text filled in as the labels should fill it.
+  auto markedWith = [&](const QString& logo, const char* name) {
+    const QString folder = dir_.filePath(QLatin1String(name));
+    QDir().mkpath(folder + QStringLiteral("/home"));
+    QFile::copy(dir_.filePath(QStringLiteral("one/a.jpg")), folder + QStringLiteral("/a.jpg"));
+    MarkSettings settings = settings_;
+    settings.textLogo.text = logo;
+    SaveMarkSettings(settings, {.bar = true, .textLogo = true}, folder + QStringLiteral(".ini"));
+    const CliResult run = RunCli({QStringLiteral("--settings"), folder + QStringLiteral(".ini"),
+                                  QStringLiteral("--format"), QStringLiteral("bmp"), folder},
+                                 folder + QStringLiteral("/home"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return test::ReadAll(folder + QStringLiteral("/temp/a.jpg"));
+  };
+  const QByteArray viaCli = test::ReadAll(dir_.filePath(QStringLiteral("one/temp/a.jpg")));
+  ASSERT_FALSE(viaCli.isEmpty());
+  EXPECT_EQ(viaCli, markedWith(QStringLiteral("© ©奥斯特雷"), "copyright"));
+  EXPECT_NE(viaCli, markedWith(QStringLiteral("? ?奥斯特雷"), "question"));
 }
 
 // A job split by list: every picture's output depends only on the picture and the settings, so

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "labels/LabelPanel.h"
+#include "labels/Labels.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -88,10 +89,7 @@ TEST_F(Labels, TagsAreCheckedOnTheirFirstAndLastCharacterOnly) {
 
 TEST_F(Labels, ATagThatCannotBeAFileNameIsReportedAndNothingIsStored) {
   const QString unsafe[] = {
-      QStringLiteral("<../../Ostrel>"),
-      QStringLiteral("<a\\b>"),
-      QStringLiteral("<..>"),
-      QStringLiteral("<.>"),
+      QStringLiteral("<../../Ostrel>"), QStringLiteral("<a\\b>"), QStringLiteral("<a/b>"),
       QStringLiteral("<a") + QChar(0) + QStringLiteral("b>"),
       QStringLiteral("<") + QString(300, QLatin1Char('n')) + QStringLiteral(">")};
   for (const QString& tag : unsafe) {
@@ -177,6 +175,93 @@ TEST_F(Labels, MissingKeysShowNoneAndLongValuesAreCut) {
   EXPECT_EQ(panel_.Value(), QStringLiteral("only a value"));
   panel_.SelectLabel(1);
   EXPECT_EQ(panel_.Value().size(), 253);
+}
+
+TEST_F(Labels, NamesKeepTheCaseOfTheirFilesAndEachCanBeOpenedAndDeleted) {
+  const QString folder = LabelFolder() + QLatin1Char('/');
+  test::WriteAll(folder + QStringLiteral("Shop.INI"), "[Label]\r\nName=<Shop>\r\nKey=S\r\n");
+  test::WriteAll(folder + QStringLiteral("MixedCase.ini"),
+                 "[Label]\r\nName=<MixedCase>\r\nKey=M\r\n");
+  test::WriteAll(folder + QStringLiteral("UPPER.Ini"), "[Label]\r\nName=<UPPER>\r\nKey=U\r\n");
+  test::WriteAll(folder + QStringLiteral("notes.txt"), "not a label");
+  panel_.RefreshLabelList();
+  ASSERT_EQ(panel_.Entries(), (QStringList{QStringLiteral("MixedCase"), QStringLiteral("Shop"),
+                                           QStringLiteral("UPPER")}));
+  QString text = QStringLiteral("<Shop>/<MixedCase>/<UPPER>/<shop>");
+  ApplyCustomLabels(text, panel_);
+  EXPECT_EQ(text, QStringLiteral("S/M/U/<shop>"));
+
+  // Each is deleted by its own file, the one listed first last.
+  for (const char* file : {"UPPER.Ini", "Shop.INI", "MixedCase.ini"}) {
+    const int last = static_cast<int>(panel_.Entries().size()) - 1;
+    panel_.SelectLabel(last);
+    dialogs_.AnswerNextMessage(MessageAnswer::Ok);
+    panel_.DeleteLabel();
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(file))) << file;
+    EXPECT_EQ(panel_.Entries().size(), last) << file;
+  }
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("notes.txt")));
+}
+
+TEST_F(Labels, TheTagsOfOneAndTwoDotsAreLabelsLikeAnyOther) {
+  const QString folder = LabelFolder() + QLatin1Char('/');
+  test::WriteAll(ProgramFolder() + QStringLiteral("/Ostrel.ini"), "[SIGN]\r\n");
+  Add(QStringLiteral("<.>"), QStringLiteral("one dot"));
+  Add(QStringLiteral("<..>"), QStringLiteral("two dots"));
+  Add(QStringLiteral("<x>"), QStringLiteral("x"));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(ReadAll(folder + QStringLiteral("..ini")),
+            QByteArray("[Label]\r\nName=<.>\r\nKey=one dot\r\n"));
+  EXPECT_EQ(ReadAll(folder + QStringLiteral("...ini")),
+            QByteArray("[Label]\r\nName=<..>\r\nKey=two dots\r\n"));
+  const QStringList entries = panel_.Entries();
+  ASSERT_EQ(entries.size(), 3);
+  EXPECT_TRUE(entries.contains(QStringLiteral(".")) && entries.contains(QStringLiteral("..")));
+
+  QString text = QStringLiteral("<.> <..> <x>");
+  ApplyCustomLabels(text, panel_);
+  EXPECT_EQ(text, QStringLiteral("one dot two dots x"));
+
+  for (const QString& name : {QStringLiteral("."), QStringLiteral("..")}) {
+    panel_.SelectLabel(static_cast<int>(panel_.Entries().indexOf(name)));
+    EXPECT_EQ(panel_.Tag(), QLatin1Char('<') + name + QLatin1Char('>'));
+    dialogs_.AnswerNextMessage(MessageAnswer::Ok);
+    panel_.DeleteLabel();
+    EXPECT_FALSE(QFileInfo::exists(folder + name + QStringLiteral(".ini"))) << name.toStdString();
+  }
+  EXPECT_EQ(panel_.Entries(), QStringList{QStringLiteral("x")});
+  EXPECT_TRUE(QFileInfo(LabelFolder()).isDir());
+  EXPECT_EQ(ReadAll(ProgramFolder() + QStringLiteral("/Ostrel.ini")), QByteArray("[SIGN]\r\n"));
+}
+
+TEST_F(Labels, LabelFilesFillTheirTagsWhateverTheirEncodingAndLineBreaks) {
+  struct Case {
+    const char* file;
+    QByteArray bytes;
+    const char16_t* value;
+  };
+  const QByteArray bom = "\xEF\xBB\xBF";
+  const QByteArray gbkName = "Name=<\xB5\xEA\xC3\xFB>";  // <店名>
+  const QByteArray utf8Name = QStringLiteral("Name=<店名>").toUtf8();
+  const Case cases[] = {
+      {"gbk", "[Label]\r\n" + gbkName + "\r\nKey=\xB0\xC2\xCB\xB9\r\n", u"奥斯"},
+      {"gb18030", "[Label]\r\n" + gbkName + "\r\nKey=\x81\x30\x84\x38\xB0\xC2\r\n", u"©奥"},
+      {"utf8", "[Label]\n" + utf8Name + "\nKey=" + QStringLiteral("©奥").toUtf8() + "\n", u"©奥"},
+      {"utf8bom", bom + "[Label]\r\n" + utf8Name + "\r\nKey=" + QStringLiteral("©奥斯").toUtf8(),
+       u"©奥斯"},
+      {"cr", "[Label]\r" + gbkName + "\rKey=\xCC\xD8\r", u"特"},
+      {"quoted", "[Label]\r\nName=\"<\xB5\xEA\xC3\xFB>\"\r\nKey=\" \xC0\xD7 \"\r\n", u" 雷 "},
+  };
+  for (const Case& c : cases) {
+    QDir(LabelFolder()).removeRecursively();
+    QDir().mkpath(LabelFolder());
+    test::WriteAll(
+        LabelFolder() + QLatin1Char('/') + QLatin1String(c.file) + QStringLiteral(".ini"), c.bytes);
+    panel_.RefreshLabelList();
+    QString text = QStringLiteral("<店名>");
+    ApplyCustomLabels(text, panel_);
+    EXPECT_EQ(text, QString::fromUtf16(c.value)) << c.file;
+  }
 }
 
 TEST_F(Labels, ExifLabelHelpListsTheNineLabels) {

@@ -168,7 +168,7 @@ const DigestCase kCases[] = {
        in.checks.textWatermark = true;
        in.output.format = OutputFormat::Bmp;
      },
-     "eb1ea35a10133ba8"},
+     "8d1578719ea56fd2"},
     {"bars inside, top, right",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.bar = true;
@@ -214,14 +214,14 @@ const DigestCase kCases[] = {
        s.textWatermark.position = QStringLiteral("9");
        s.imageWatermark.blend = 200;
      },
-     "fb653796ec8af718"},
+     "6c54f5ca7e51cb38"},
     {"both watermarks, single order",
      [](MarkSettings& s, RunInputs& in) {
        in.checks.textWatermark = in.checks.imageWatermark = true;
        s.textWatermark.position = QStringLiteral("9");
        s.imageWatermark.blend = 200;
      },
-     "3c3b131a9f8860ac", true},
+     "b3c7a569908d00c0", true},
     {"marks at far codes, clipped and outside",
      [](MarkSettings& s, RunInputs& in) {
        Checks(in, {false, true, true, true, true});
@@ -235,7 +235,7 @@ const DigestCase kCases[] = {
        s.textWatermark.position = QStringLiteral("7");
        s.textWatermark.font.sizePt = 60;
      },
-     "54215634d765a3ef"},
+     "8452369838dfbbdd"},
     {"JPEG quality 90, no subsampling",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, kAll);

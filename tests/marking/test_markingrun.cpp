@@ -11,7 +11,7 @@
 
 #include "jpeg/JpegEncoder.h"
 #include "marking/MarkingRun.h"
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "render/TextMark.h"
 #include "support/ScriptedDialogs.h"
@@ -413,6 +413,31 @@ TEST_F(MarkingRunTest, ExifLabelsAreFilledFromEachPicturesOwnData) {
         << name;
   }
   EXPECT_EQ(settings_.textLogo.text, QStringLiteral("<相机>"));
+}
+
+TEST_F(MarkingRunTest, TheCopyrightSignOfAMarkTextAndOfALabelFileIsDrawnAsItself) {
+  Picture(QStringLiteral("p.bmp"), test::SolidImage(240, 60, qRgb(255, 255, 255)));
+  List();
+  // A label written by a Linux editor: UTF-8 with a byte order mark.
+  test::WriteAll(
+      LabelFolder() + QStringLiteral("/owner.ini"),
+      "\xEF\xBB\xBF[Label]\nName=<owner>\nKey=" + QStringLiteral("©奥斯特雷").toUtf8() + "\n");
+  labels_.RefreshLabelList();
+  TextLogo(QStringLiteral("© 2026 <owner>"));
+  run_.RunBatch(inputs_);
+
+  auto drawn = [&](const QString& text) {
+    DrawingContext ctx;
+    const QString path = home_.File(QStringLiteral("expected.bmp"));
+    SetUpTextMark(ctx, text, settings_.textLogo.font);
+    EXPECT_TRUE(ctx.canvas.Load(folder_ + QStringLiteral("/p.bmp")));
+    EXPECT_TRUE(
+        DrawTextMark(ctx, path, 0, 0, 1, settings_.textLogo.colour, *AnsiByteLength(text), text));
+    return QImageReader(path).read().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage out = Out(QStringLiteral("p.bmp"));
+  EXPECT_EQ(out, drawn(QStringLiteral("© 2026 ©奥斯特雷")));
+  EXPECT_NE(out, drawn(QStringLiteral("? 2026 ?奥斯特雷")));
 }
 
 TEST_F(MarkingRunTest, ABrokenPictureOrMarkFailsOnlyItsOwnStep) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "marking/MarkSettings.h"
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {
@@ -119,7 +119,7 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "TxtWMblend=255\r\n"
       "TxtWMx=-3\r\n"
       "TxtWMy=4\r\n"
-      "TxtWMstr=? 2026\r\n"  // GBK has no ©
+      "TxtWMstr=© 2026\r\n"
       "TxtWMcolor=1193046\r\n"
       "TxtWMfontname=SimSun\r\n"
       "TxtWMpos=0\r\n"
@@ -128,7 +128,11 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "TxtWMfontitalic=False\r\n"
       "TxtWMfontstrikethrough=True\r\n"
       "TxtWMfontunderline=False\r\n");
-  EXPECT_EQ(ReadAll(home.File(QStringLiteral("Ostrel.ini"))), ToAnsi(expected));
+  const QByteArray written = ReadAll(home.File(QStringLiteral("Ostrel.ini")));
+  EXPECT_EQ(written, ToAnsi(expected));
+  // Chinese as its GBK bytes, the copyright sign as its four bytes of GB18030.
+  EXPECT_TRUE(written.contains("TLStr=\xC5\xC4\xC9\xE3\xD3\xDA<\xC8\xD5\xC6\xDA>\r\n"));
+  EXPECT_TRUE(written.contains("TxtWMstr=\x81\x30\x84\x38 2026\r\n"));
   EXPECT_EQ(s.signs.bar, 1);
 }
 
@@ -195,8 +199,7 @@ TEST(MarkSettings, AnUnwritableProgramFolderIsNotReported) {
 
 TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
   TempProgramFolder home;
-  MarkSettings s = AllFiveMarks();
-  s.textWatermark.text = QStringLiteral("水印 2026");  // a text GBK can hold
+  MarkSettings s = AllFiveMarks();  // the copyright sign included
   SaveMarkSettings(s, {true, true, true, true, true});
   QString error;
   const std::optional<MarkSettings> back = ReadMarkSettings(SettingsFilePath(), &error);
@@ -211,6 +214,42 @@ TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
   EXPECT_EQ(barOnly->bars.topText, s.bars.topText);
   EXPECT_TRUE(barOnly->textLogo.text.isEmpty());
   EXPECT_FALSE(ChecksFromSigns(*barOnly).textLogo);
+}
+
+TEST(MarkSettings, ASettingsFileReadsTheSameInUtf8AndWithEachLineBreak) {
+  TempProgramFolder home;
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {true, true, true, true, true});
+  const QString ini = SettingsFilePath();
+  const QString text = FromAnsi(ReadAll(ini));
+  QString crOnly = text;
+  crOnly.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  QString lfQuoted = text;
+  lfQuoted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QStringLiteral("TLStr=拍摄于<日期>"), QStringLiteral("TLStr=\"拍摄于<日期>\""));
+  struct Case {
+    const char* what;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"UTF-8", text.toUtf8()},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+      {"UTF-8, CR alone", crOnly.toUtf8()},
+      {"GB18030, CR alone", ToAnsi(crOnly)},
+      {"GB18030, LF, a quoted value", ToAnsi(lfQuoted)},
+  };
+  for (const Case& c : cases) {
+    WriteAll(ini, c.file);
+    QString error;
+    const std::optional<MarkSettings> read = ReadMarkSettings(ini, &error);
+    ASSERT_TRUE(read) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(*read, s) << c.what;
+  }
+
+  // Saved over a UTF-8 file, the settings are written in the code page, every line of them.
+  WriteAll(ini, "\xEF\xBB\xBF" + text.toUtf8());
+  SaveMarkSettings(s, {true, true, true, true, true});
+  EXPECT_EQ(ReadAll(ini), ToAnsi(text));
 }
 
 TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "render/ImageMark.h"
 #include "render/TextMark.h"
 #include "support/ScriptedDialogs.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "render/TextMark.h"
 #include "support/TestFiles.h"
 

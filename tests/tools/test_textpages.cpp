@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "jpeg/JpegEncoder.h"
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "support/TestFiles.h"
 #include "tools/TextPages.h"
 

@@ -19,7 +19,7 @@
 #include <QtTest>
 
 #include "jpeg/JpegEncoder.h"
-#include "platform/Gbk.h"
+#include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "support/Controls.h"
 #include "support/ScriptedDialogs.h"
@@ -233,7 +233,7 @@ class ToolWindowsTest : public QObject {
                                          QStringLiteral("3.jpg")}));
     QCOMPARE(test::DecodedSize(folder + QStringLiteral("/1.jpg")), QSize(600, 248));
 
-    // A text file names the folder after itself (read as GBK, since it is not UTF-8).
+    // A text file names the folder after itself (read in the code page, since it is not UTF-8).
     const QString notes = pictures_->filePath(QStringLiteral("notes.txt"));
     test::WriteAll(notes, ToAnsi(QStringLiteral("甲\r\n\r\n乙\r\n")));
     Dialogs().AnswerNextOpenFile(notes);
