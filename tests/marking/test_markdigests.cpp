@@ -142,9 +142,9 @@ void Checks(RunInputs& in, MarkChecks checks) {
 
 const DigestCase kCases[] = {
     {"all five marks, batch, JPEG", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "cf10025b238a5673"},
+     "183c96c11f0d9780"},
     {"all five marks, single run", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "d8de9f1a8b4ce34c", true},
+     "4b85d7df40da3036", true},
     {"text logo alone, BMP",
      [](MarkSettings&, RunInputs& in) {
        in.checks.textLogo = true;
@@ -241,13 +241,13 @@ const DigestCase kCases[] = {
        Checks(in, kAll);
        in.output.jpegFlags = 90;
      },
-     "9f93de5cc9140829"},
+     "5e94a7861dfd8d40"},
     {"JPEG greyscale quality 75",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, kAll);
        in.output.jpegFlags = JpegFlag::kGreyscale | 75;
      },
-     "241f5fe68ae8e11f"},
+     "dfbad468ff629787"},
     {"JPEG 2:1 across, quality 20",
      [](MarkSettings&, RunInputs& in) {
        Checks(in, {true, true, false, true, false});
@@ -255,7 +255,7 @@ const DigestCase kCases[] = {
      },
      "756ffdd91927e5f2"},
     {"labels from a camera photo", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "9565f59e651a3364", false, true},
+     "6b5a384ece083ba0", false, true},
 };
 
 class MarkDigestTest : public testing::TestWithParam<DigestCase> {
