@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "exif/JpegMetadata.h"
 #include "platform/FileOps.h"
 #include "platform/InOrder.h"
 #include "platform/PictureBox.h"
@@ -94,8 +95,13 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     });
     MarkEngine::Marked marked =
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
-    EncodedPicture encoded = TimedStep(
-        stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+    EncodedPicture encoded = TimedStep(stepObserver_, "encode", [&] {
+      // A JPEG keeps what the camera said about the photo: its EXIF block, XMP and profile.
+      const JpegMetadata metadata = bytes && in.output.format == OutputFormat::Jpeg
+                                        ? ExtractMetadata(*bytes)
+                                        : JpegMetadata();
+      return EncodeMarkedPicture(marked.picture, in.output, metadata);
+    });
     if (roomy.isNull()) {
       memory.Give(std::move(marked.picture));
     } else {

@@ -20,13 +20,14 @@ QString OutputFolder(int16_t place, const QString& sourceFolder) {
   return place == 1 ? sourceFolder + QStringLiteral("/temp") : sourceFolder;
 }
 
-EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options) {
+EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options,
+                                   const JpegMetadata& metadata) {
   if (picture.isNull()) return {};
   if (options.format == OutputFormat::Bmp)
     return {EncodedPicture::State::Encoded, EncodeBmp24(picture)};
   std::optional<QByteArray> bytes = EncodeJpegBytes(picture, options.jpegFlags);
   if (!bytes) return {EncodedPicture::State::Refused, {}};
-  return {EncodedPicture::State::Encoded, std::move(*bytes)};
+  return {EncodedPicture::State::Encoded, InsertMetadata(std::move(*bytes), metadata.segments)};
 }
 
 void PictureOutput::StartRun(Counts counts) {

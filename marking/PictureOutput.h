@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "exif/JpegMetadata.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/RunLog.h"
 #include "platform/Clock.h"
@@ -28,7 +29,9 @@ struct EncodedPicture {
   State state = State::Unreadable;  // Unreadable: the source could not be read
   QByteArray bytes;                 // Encoded: the file's bytes; Refused: the encoder said no
 };
-EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options);
+// A JPEG output carries the source's `metadata`; a BMP output carries none.
+EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options,
+                                   const JpegMetadata& metadata = {});
 
 // Writes marked pictures to their final place and keeps the counts of saves.
 class PictureOutput {

@@ -1,0 +1,181 @@
+// Photos stay photos: a real camera photo marked or resized by ostrelay-cli keeps its camera
+// data, capture date, GPS position and colour profile, read back by exiftool.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cctype>
+#include <tuple>
+
+#include "marking/MarkSettings.h"
+#include "support/TestFiles.h"
+
+namespace ostrelay {
+namespace {
+
+constexpr char kExiftool[] = "/usr/bin/exiftool";
+
+// What exiftool reads from a file, as numbers (-n).
+QJsonObject ExiftoolReading(const QString& path) {
+  QProcess p;
+  p.start(QLatin1String(kExiftool), {QStringLiteral("-j"), QStringLiteral("-n"), path});
+  p.waitForFinished(60000);
+  const QJsonArray all = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+  return all.isEmpty() ? QJsonObject() : all.first().toObject();
+}
+
+bool Exiftool(const QStringList& args) {
+  QProcess p;
+  p.start(QLatin1String(kExiftool), args);
+  return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+// The readings a photographer counts on.
+const char* const kKeptTags[] = {
+    "Make",       "Model",       "DateTimeOriginal", "ExposureTime", "FNumber",
+    "ISO",        "GPSLatitude", "GPSLongitude",     "GPSAltitude",  "ProfileDescription",
+    "XMPToolkit", "Copyright",   "Artist",           "LensModel",    "FocalLength",
+};
+
+struct Photo {
+  const char* file;
+  int orientation;  // set on the copy with exiftool; 0 leaves the file's own
+};
+
+const Photo kPhotos[] = {
+    {"landscape_6.jpg", 0},    // stored sideways, orientation 6
+    {"Canon_40D.jpg", 0},      // ICC profile
+    {"iphone_hdr_NO.jpg", 0},  // GPS
+    {"DSCN0010.jpg", 0},       // GPS, XMP
+    {"Canon_40D.jpg", 3},     {"DSCN0010.jpg", 8},
+};
+
+enum class Step { Mark, Resize };
+
+struct CliRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+class PhotoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    samples_ = test::ExifSamplesFolder();
+    if (samples_.isEmpty()) GTEST_SKIP() << "../shared/exif-samples is not beside the project";
+    if (!QFile::exists(QLatin1String(kExiftool))) GTEST_SKIP() << "exiftool is not installed";
+    QDir().mkpath(Path(QStringLiteral("home")));
+    QDir().mkpath(Path(QStringLiteral("in")));
+    // A bar outside, above the picture: it takes the picture's width.
+    MarkSettings settings;
+    settings.bars.style = 1;
+    settings.bars.count = 1;
+    settings.bars.topText = QStringLiteral("<相机>");
+    settings.bars.font.name = QStringLiteral("Arial");
+    settings.bars.font.sizePt = 9;
+    settings.bars.colour = 0x0000FF;  // red, as Windows colours read
+    settings.bars.textColour = 0xFFFFFF;
+    settings.bars.textPosition = QStringLiteral("0");
+    SaveMarkSettings(settings, {.bar = true}, Path(QStringLiteral("marks.ini")));
+  }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  // A copy of the sample in the folder "in", with the orientation asked for.
+  QString CopyOf(const Photo& photo) {
+    const QString copy = Path(QStringLiteral("in/") + QLatin1String(photo.file));
+    EXPECT_TRUE(QFile::copy(samples_ + QLatin1Char('/') + QLatin1String(photo.file), copy));
+    if (photo.orientation != 0) {
+      EXPECT_TRUE(
+          Exiftool({QStringLiteral("-n"), QStringLiteral("-Orientation=%1").arg(photo.orientation),
+                    QStringLiteral("-overwrite_original"), copy}));
+    }
+    return copy;
+  }
+
+  CliRun Cli(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTRELAY_HOME"), Path(QStringLiteral("home")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OSTRELAY_CLI), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+
+  // Marks the folder "in" into "in/temp"; the marked copy of `source`.
+  QString Mark(const QString& source, const QStringList& more = {}) {
+    const CliRun r = Cli(QStringList{QStringLiteral("mark"), QStringLiteral("--settings"),
+                                     Path(QStringLiteral("marks.ini"))} +
+                         more + QStringList{Path(QStringLiteral("in"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return Path(QStringLiteral("in/temp/")) + QFileInfo(source).fileName();
+  }
+
+  // Resizes `source` in place to 80 pixels on its driving side (all the samples are larger);
+  // `source` again.
+  QString Resize(const QString& source, const QStringList& more = {}) {
+    const CliRun r =
+        Cli(QStringList{QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("80"),
+                        QStringLiteral("--height"), QStringLiteral("80")} +
+            more + QStringList{source});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return source;
+  }
+
+  QString samples_;
+  QTemporaryDir dir_;
+};
+
+class CarriedMetadata : public PhotoTest,
+                        public testing::WithParamInterface<std::tuple<Photo, Step>> {};
+
+TEST_P(CarriedMetadata, ExiftoolReadsTheSourcesCameraDataFromTheOutput) {
+  const auto [photo, step] = GetParam();
+  const QString source = CopyOf(photo);
+  const QJsonObject before = ExiftoolReading(source);
+  ASSERT_FALSE(before.isEmpty());
+  const QString output = step == Step::Mark ? Mark(source) : Resize(source);
+  const QJsonObject after = ExiftoolReading(output);
+  ASSERT_FALSE(after.isEmpty()) << output.toStdString();
+
+  int kept = 0;
+  for (const char* tag : kKeptTags) {
+    const QString key = QLatin1String(tag);
+    if (!before.contains(key)) continue;
+    ++kept;
+    EXPECT_EQ(after.value(key), before.value(key)) << photo.file << ": " << tag;
+  }
+  EXPECT_GE(kept, before.contains(QStringLiteral("Make")) ? 6 : 1) << photo.file;
+  // Turned upright as it was loaded, it is stored upright; the thumbnail of the unmarked
+  // picture is gone.
+  EXPECT_EQ(after.value(QStringLiteral("Orientation")).toInt(1), 1) << photo.file;
+  EXPECT_FALSE(after.contains(QStringLiteral("ThumbnailImage"))) << photo.file;
+  EXPECT_FALSE(after.contains(QStringLiteral("ThumbnailOffset"))) << photo.file;
+  EXPECT_FALSE(after.contains(QStringLiteral("Warning")))
+      << photo.file << ": " << after.value(QStringLiteral("Warning")).toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, CarriedMetadata,
+                         testing::Combine(testing::ValuesIn(kPhotos),
+                                          testing::Values(Step::Mark, Step::Resize)),
+                         [](const testing::TestParamInfo<std::tuple<Photo, Step>>& info) {
+                           const Photo& photo = std::get<0>(info.param);
+                           const Step step = std::get<1>(info.param);
+                           std::string name =
+                               QFileInfo(QLatin1String(photo.file)).baseName().toStdString();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + "_o" + std::to_string(photo.orientation) +
+                                  (step == Step::Mark ? "_mark" : "_resize");
+                         });
+
+}  // namespace
+}  // namespace ostrelay
