@@ -158,7 +158,9 @@ ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int3
   // Read once: the pixels and the metadata the picture keeps come from the same bytes. Only a
   // regular file: a pipe would block, a device never end.
   const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureBytes);
-  const QImage picture = bytes ? DecodePicture(*bytes) : QImage();
+  // A photo stored sideways is shrunk as it is seen, turned upright: "tall" is tall to the eye.
+  const QImage picture =
+      bytes ? TurnUpright(DecodePicture(*bytes), ExifOrientation(*bytes)) : QImage();
   if (picture.isNull()) {
     result.outcome = ResizeOutcome::Unreadable;
     return result;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "jpeg/JpegEncoder.h"
 #include "marking/MarkSettings.h"
 #include "support/TestFiles.h"
 
@@ -35,6 +37,44 @@ bool Exiftool(const QStringList& args) {
   QProcess p;
   p.start(QLatin1String(kExiftool), args);
   return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+// A picture as the eye sees it: turned by its EXIF orientation.
+QImage Upright(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean colour of a part of a picture given as fractions of its sides.
+QList<int> MeanColour(const QImage& image, const QRectF& part) {
+  const QRect r(qRound(part.x() * image.width()), qRound(part.y() * image.height()),
+                std::max(1, qRound(part.width() * image.width())),
+                std::max(1, qRound(part.height() * image.height())));
+  qint64 sum[3] = {};
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      sum[0] += qRed(p);
+      sum[1] += qGreen(p);
+      sum[2] += qBlue(p);
+    }
+  const qint64 n = qint64{r.width()} * r.height();
+  return {int(sum[0] / n), int(sum[1] / n), int(sum[2] / n)};
+}
+
+// Whether two pictures of the same scene, perhaps at other sizes, agree in their corners.
+testing::AssertionResult SameCorners(const QImage& seen, const QImage& expected) {
+  for (const QRectF corner : {QRectF(0, 0, 0.15, 0.15), QRectF(0.85, 0, 0.15, 0.15),
+                              QRectF(0, 0.85, 0.15, 0.15), QRectF(0.85, 0.85, 0.15, 0.15)}) {
+    const QList<int> a = MeanColour(seen, corner), b = MeanColour(expected, corner);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a[c] - b[c]) > 16)
+        return testing::AssertionFailure()
+               << "corner at (" << corner.x() << ", " << corner.y() << "): " << a[0] << "," << a[1]
+               << "," << a[2] << " against " << b[0] << "," << b[1] << "," << b[2];
+  }
+  return testing::AssertionSuccess();
 }
 
 // The readings a photographer counts on.
@@ -142,6 +182,8 @@ TEST_P(CarriedMetadata, ExiftoolReadsTheSourcesCameraDataFromTheOutput) {
   const QString source = CopyOf(photo);
   const QJsonObject before = ExiftoolReading(source);
   ASSERT_FALSE(before.isEmpty());
+  const QImage upright = Upright(source);
+  ASSERT_FALSE(upright.isNull());
   const QString output = step == Step::Mark ? Mark(source) : Resize(source);
   const QJsonObject after = ExiftoolReading(output);
   ASSERT_FALSE(after.isEmpty()) << output.toStdString();
@@ -161,6 +203,48 @@ TEST_P(CarriedMetadata, ExiftoolReadsTheSourcesCameraDataFromTheOutput) {
   EXPECT_FALSE(after.contains(QStringLiteral("ThumbnailOffset"))) << photo.file;
   EXPECT_FALSE(after.contains(QStringLiteral("Warning")))
       << photo.file << ": " << after.value(QStringLiteral("Warning")).toString().toStdString();
+
+  // The output is the picture as it is seen, with the bar above it when marked.
+  QImage seen(output);
+  ASSERT_FALSE(seen.isNull());
+  if (step == Step::Mark) {
+    ASSERT_EQ(seen.width(), upright.width()) << photo.file;
+    ASSERT_GT(seen.height(), upright.height()) << photo.file;
+    seen = seen.copy(0, seen.height() - upright.height(), upright.width(), upright.height());
+  } else {
+    EXPECT_EQ(std::max(seen.width(), seen.height()), 80) << photo.file;
+    EXPECT_EQ(seen.width() > seen.height(), upright.width() > upright.height()) << photo.file;
+  }
+  EXPECT_TRUE(SameCorners(seen, upright)) << photo.file;
+}
+
+// A portrait photo from a phone held upright, stored sideways: its top bar runs along the short
+// top edge of the picture as it is seen.
+TEST_F(PhotoTest, APortraitPhonePhotoGetsItsTopBarAlongItsShortTopEdge) {
+  const QImage portrait = Upright(samples_ + QStringLiteral("/portrait_1.jpg"));
+  ASSERT_EQ(portrait.size(), QSize(450, 600));
+  // Stored as the phone's sensor saw it, turned a quarter anticlockwise; orientation 6 turns it
+  // back.
+  const std::optional<QByteArray> sideways =
+      EncodeJpegBytes(portrait.transformed(QTransform().rotate(270)), 90);
+  ASSERT_TRUE(sideways);
+  const QString source = Path(QStringLiteral("in/phone.jpg"));
+  ASSERT_TRUE(test::WriteAll(source, *sideways));
+  ASSERT_TRUE(
+      Exiftool({QStringLiteral("-n"), QStringLiteral("-Orientation=6"),
+                QStringLiteral("-Make=Phone"), QStringLiteral("-overwrite_original"), source}));
+
+  const QImage marked(Mark(source));
+  ASSERT_EQ(marked.width(), 450);
+  const int bar = marked.height() - 600;
+  ASSERT_GT(bar, 0);
+  // The bar: red from the left edge to the right, above the picture.
+  for (const int x : {1, 225, 448}) {
+    const QRgb p = marked.pixel(x, 1);
+    EXPECT_GT(qRed(p), 200) << x;
+    EXPECT_LT(qGreen(p), 60) << x;
+  }
+  EXPECT_TRUE(SameCorners(marked.copy(0, bar, 450, 600), portrait));
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, CarriedMetadata,
