@@ -105,9 +105,10 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
     EncodedPicture encoded = TimedStep(stepObserver_, "encode", [&] {
       // A JPEG keeps what the camera said about the photo: its EXIF block, XMP and profile.
-      const JpegMetadata metadata = bytes && in.output.format == OutputFormat::Jpeg
-                                        ? ExtractMetadata(*bytes)
-                                        : JpegMetadata();
+      const JpegMetadata metadata =
+          bytes && in.output.format == OutputFormat::Jpeg && in.output.keepMetadata
+              ? ExtractMetadata(*bytes)
+              : JpegMetadata();
       return EncodeMarkedPicture(marked.picture, in.output, metadata);
     });
     if (roomy.isNull()) {

@@ -21,6 +21,7 @@ struct OutputOptions {
   OutputFormat format = OutputFormat::Jpeg;  // "JPEG格式" / "BMP格式"
   int16_t place = 1;                         // 0 "覆盖原文件(&F)", 1 "temp目录下(&T)"
   int32_t jpegFlags = JpegFlag::kDefault;    // quality 50, 2:1 sampling both ways, colour
+  bool keepMetadata = true;  // "保留EXIF等信息(&K)": a JPEG keeps its source's metadata
 };
 
 // A marked picture in the bytes of its output file, made on the thread that marked it.

@@ -146,7 +146,8 @@ ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture,
 
 }  // namespace
 
-ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags) {
+ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags,
+                           bool keepMetadata) {
   ResizeResult result;
   result.bytes = FileBytes(path);
   if (!target.IsUsable()) return result;
@@ -166,7 +167,7 @@ ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int3
     return result;
   }
   result.size = picture.size();
-  const Encoder encode{jpegFlags, ExtractMetadata(*bytes)};
+  const Encoder encode{jpegFlags, keepMetadata ? ExtractMetadata(*bytes) : JpegMetadata()};
   if (target.mode == ResizeMode::FileSize)
     return ShrinkToFileSize(path, picture, target, encode, result);
   const std::optional<QSize> shrunk = ShrunkSize(picture.size(), target, 0);

@@ -39,6 +39,19 @@ bool Exiftool(const QStringList& args) {
   return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
+// The segments before the picture data, as their markers (0xE1 for APP1, ...).
+QList<int> SegmentMarkers(const QByteArray& jpeg) {
+  QList<int> markers;
+  qsizetype pos = 2;
+  while (pos + 4 <= jpeg.size() && static_cast<uint8_t>(jpeg[pos]) == 0xFF) {
+    const int marker = static_cast<uint8_t>(jpeg[pos + 1]);
+    if (marker == 0xDA) break;
+    markers << marker;
+    pos += 2 + (static_cast<uint8_t>(jpeg[pos + 2]) << 8 | static_cast<uint8_t>(jpeg[pos + 3]));
+  }
+  return markers;
+}
+
 // A picture as the eye sees it: turned by its EXIF orientation.
 QImage Upright(const QString& path) {
   QImageReader reader(path);
@@ -170,6 +183,13 @@ class PhotoTest : public testing::Test {
     return source;
   }
 
+  // Converts `source` into the folder "in/jpeg"; the converted file.
+  QString Convert(const QString& source, const QStringList& more = {}) {
+    const CliRun r = Cli(QStringList{QStringLiteral("convert")} + more + QStringList{source});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return Path(QStringLiteral("in/jpeg/")) + QFileInfo(source).fileName();
+  }
+
   QString samples_;
   QTemporaryDir dir_;
 };
@@ -260,6 +280,29 @@ INSTANTIATE_TEST_SUITE_P(Photos, CarriedMetadata,
                            return name + "_o" + std::to_string(photo.orientation) +
                                   (step == Step::Mark ? "_mark" : "_resize");
                          });
+
+// --strip-metadata: each command writes the encoder's JPEG alone, its JFIF header and no APP1 or
+// APP2 segment; without it, the same command keeps them.
+TEST_F(PhotoTest, StripMetadataLeavesOutEveryAppSegmentButJfif) {
+  const QStringList strip{QStringLiteral("--strip-metadata")};
+  for (const char* file : {"DSCN0010.jpg", "Canon_40D.jpg"}) {
+    const QString source = CopyOf({file, 0});
+    const QByteArray original = test::ReadAll(source);
+    const QList<int> kept = SegmentMarkers(test::ReadAll(Mark(source)));
+    EXPECT_TRUE(kept.contains(0xE1)) << file;
+    for (const auto& [command, output] :
+         {std::pair{"mark", Mark(source, strip)}, std::pair{"convert", Convert(source, strip)},
+          std::pair{"resize", Resize(source, strip)}}) {
+      const QByteArray written = test::ReadAll(output);
+      ASSERT_FALSE(written.isEmpty()) << file << " " << command;
+      EXPECT_EQ(SegmentMarkers(written).value(0), 0xE0) << file << " " << command;
+      EXPECT_FALSE(SegmentMarkers(written).contains(0xE1)) << file << " " << command;
+      EXPECT_FALSE(SegmentMarkers(written).contains(0xE2)) << file << " " << command;
+    }
+    ASSERT_TRUE(QFile::remove(source));
+    ASSERT_TRUE(test::WriteAll(source, original));
+  }
+}
 
 }  // namespace
 }  // namespace ostrelay
