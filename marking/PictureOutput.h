@@ -29,6 +29,7 @@ struct EncodedPicture {
   enum class State { Unreadable, Encoded, Refused };
   State state = State::Unreadable;  // Unreadable: the source could not be read
   QByteArray bytes;                 // Encoded: the file's bytes; Refused: the encoder said no
+  bool exifDropped = false;         // the source's EXIF block was broken and is not in `bytes`
 };
 // A JPEG output carries the source's `metadata`; a BMP output carries none.
 EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options,
