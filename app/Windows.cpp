@@ -40,7 +40,9 @@ void RegisterAllWindows(MainWindow& main) {
   AppServices& services = main.Services();
   const QString tools = QStringLiteral("tools");
   main.RegisterWindow(QStringLiteral("FrmResize"), tools, [&main, &services] {
-    return new ResizeWindow(main.JPEGFlags(), main.FilePath(), services.dialogs, &main);
+    auto* window = new ResizeWindow(main.JPEGFlags(), main.FilePath(), services.dialogs, &main);
+    window->SetKeepMetadata(main.KeepMetadata());
+    return window;
   });
   main.RegisterWindow(QStringLiteral("FormNameChanged"), tools, [&main, &services] {
     return new RenameWindow(
@@ -55,11 +57,15 @@ void RegisterAllWindows(MainWindow& main) {
   });
   main.RegisterWindow(QStringLiteral("DlgOption"), QString(), [&main] {
     return new JpegOptionsDialog([&main] { return main.JPEGFlags(); },
-                                 [&main](int32_t flags) { main.SetJPEGFlags(flags); }, &main);
+                                 [&main](int32_t flags) { main.SetJPEGFlags(flags); },
+                                 [&main] { return main.KeepMetadata(); },
+                                 [&main](bool keep) { main.SetKeepMetadata(keep); }, &main);
   });
   main.RegisterWindow(QStringLiteral("FrmJPEG"), tools, [&main, &services] {
-    return new ConversionWindow(main.JPEGFlags(), main.FilePath(), services.dialogs,
-                                services.runLog, &main);
+    auto* window = new ConversionWindow(main.JPEGFlags(), main.FilePath(), services.dialogs,
+                                        services.runLog, &main);
+    window->SetKeepMetadata(main.KeepMetadata());
+    return window;
   });
   main.RegisterWindow(QStringLiteral("FrmExif"), tools, [&main, &services] {
     return new ExifWindow(main.FilePath(), services.dialogs, &main);

@@ -33,6 +33,9 @@ std::span<const Command> Commands() {
                 "(over the pictures)."},
                {"no-custom", {}, "Leave custom labels as typed."},
                {"no-exif", {}, "Leave EXIF labels as typed."},
+               {"strip-metadata",
+                {},
+                "Write JPEG pictures without the EXIF, XMP and ICC profile of their sources."},
            },
        // Whether FOLDER is wanted depends on --files-from.
        .arguments = {"FOLDER", "The folder of pictures (or give --files-from).", 0, 1},
@@ -83,6 +86,8 @@ std::span<const Command> Commands() {
                {"flags", "N",
                 "the JPEG options word itself (default 818: quality 50, 2x2,\n"
                 "colour); not together with the three options above"},
+               {"strip-metadata", nullptr,
+                "leave out the EXIF, XMP and ICC profile of a JPEG FILE"},
            },
        // FILE is checked after the options, whose mistakes are told first.
        .arguments = {"FILE", {}, 1, -1},
@@ -115,6 +120,9 @@ std::span<const Command> Commands() {
                {"size", "KB", "Target file size in kilobytes."},
                {"width", "WIDTH", "Target width of wide and square pictures, in pixels."},
                {"height", "HEIGHT", "Target height of tall pictures, in pixels."},
+               {"strip-metadata",
+                {},
+                "Leave out the pictures' EXIF, XMP and ICC profile (kept by default)."},
            },
        // PATH is checked after the options, whose mistakes are told first.
        .arguments = {"PATH", "JPEG files or folders.", 1, -1},

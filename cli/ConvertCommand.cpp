@@ -69,7 +69,8 @@ CommandResult RunConvert(const Invocation& call) {
     const QString path = QFileInfo(file).absoluteFilePath();
     RunLog log;
     const ConversionResult result =
-        ConvertToJpeg(path, std::get<int32_t>(flags), call.dialogs, log, nullptr, &written);
+        ConvertToJpeg(path, std::get<int32_t>(flags), call.dialogs, log, nullptr, &written,
+                      !call.args.IsSet(QStringLiteral("strip-metadata")));
     call.out.write(
         QString(log.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
     if (result == ConversionResult::Unreadable)

@@ -108,6 +108,7 @@ CommandResult RunMark(const Invocation& call) {
   const std::optional<int32_t> flags = JpegFlagsFrom(parser, inputs.output.jpegFlags, &error);
   if (!flags) return UsageError{error};
   inputs.output.jpegFlags = *flags;
+  inputs.output.keepMetadata = !parser.IsSet(QStringLiteral("strip-metadata"));
   inputs.labels.custom = !parser.IsSet(QStringLiteral("no-custom"));
   inputs.labels.exif = !parser.IsSet(QStringLiteral("no-exif"));
 

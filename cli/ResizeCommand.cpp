@@ -94,7 +94,8 @@ CommandResult RunResize(const Invocation& call) {
   int status = 0;
   QStringList tooSmall, unreadable;
   for (const QString& file : files) {
-    const ResizeResult r = ResizePicture(file, target, *flags);
+    const ResizeResult r =
+        ResizePicture(file, target, *flags, !parser.IsSet(QStringLiteral("strip-metadata")));
     PrintOut(QStringLiteral("%1: %2").arg(file, Describe(r)));
     if (r.outcome == ResizeOutcome::SaveFailed)
       call.dialogs.Message(ResizeText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);

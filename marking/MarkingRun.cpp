@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "exif/JpegMetadata.h"
 #include "platform/FileOps.h"
 #include "platform/InOrder.h"
 #include "platform/PictureBox.h"
@@ -90,12 +91,26 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     // Decoded with room for bars outside, so that they need no second copy of the picture.
     QImage roomy;
     QImage picture = TimedStep(stepObserver_, "decode", [&] {
-      return bytes ? DecodePicture(*bytes, &memory, engine.RoomFor(texts), &roomy) : QImage();
+      if (!bytes) return QImage();
+      const int orientation = ExifOrientation(*bytes);
+      if (orientation == 1) return DecodePicture(*bytes, &memory, engine.RoomFor(texts), &roomy);
+      // A photo stored sideways is marked as it is seen: turned upright first. The room would be
+      // above and below the stored picture, so the bars grow the turned one themselves.
+      QImage stored = DecodePicture(*bytes, &memory);
+      QImage upright = TurnUpright(stored, orientation);
+      memory.Give(std::move(stored));
+      return upright;
     });
     MarkEngine::Marked marked =
         engine.Mark(std::move(picture), texts, stepObserver_, &memory, &roomy);
-    EncodedPicture encoded = TimedStep(
-        stepObserver_, "encode", [&] { return EncodeMarkedPicture(marked.picture, in.output); });
+    EncodedPicture encoded = TimedStep(stepObserver_, "encode", [&] {
+      // A JPEG keeps what the camera said about the photo: its EXIF block, XMP and profile.
+      const JpegMetadata metadata =
+          bytes && in.output.format == OutputFormat::Jpeg && in.output.keepMetadata
+              ? ExtractMetadata(*bytes)
+              : JpegMetadata();
+      return EncodeMarkedPicture(marked.picture, in.output, metadata);
+    });
     if (roomy.isNull()) {
       memory.Give(std::move(marked.picture));
     } else {

@@ -20,13 +20,15 @@ QString OutputFolder(int16_t place, const QString& sourceFolder) {
   return place == 1 ? sourceFolder + QStringLiteral("/temp") : sourceFolder;
 }
 
-EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options) {
+EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options,
+                                   const JpegMetadata& metadata) {
   if (picture.isNull()) return {};
   if (options.format == OutputFormat::Bmp)
     return {EncodedPicture::State::Encoded, EncodeBmp24(picture)};
   std::optional<QByteArray> bytes = EncodeJpegBytes(picture, options.jpegFlags);
   if (!bytes) return {EncodedPicture::State::Refused, {}};
-  return {EncodedPicture::State::Encoded, std::move(*bytes)};
+  return {EncodedPicture::State::Encoded, InsertMetadata(std::move(*bytes), metadata.segments),
+          metadata.exifDropped};
 }
 
 void PictureOutput::StartRun(Counts counts) {
@@ -86,6 +88,9 @@ void PictureOutput::WritePicture(const OutputOptions& options, const QString& fo
     written_.insert(QFileInfo(target).absoluteFilePath());
     ++DoneCount;
     log_.AppendLine(stamp + base + QStringLiteral("文件保存成功"));
+    // The picture is marked all the same; the user is to know what it lost.
+    if (picture.exifDropped)
+      log_.AppendLine(stamp + base + QStringLiteral("文件的EXIF信息已损坏,未保留"));
   } else {
     dialogs_.Message(QStringLiteral("保存失败！"), ApplicationTitle(), MessageIcon::Error);
     ++FailCount;

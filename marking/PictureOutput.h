@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "exif/JpegMetadata.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/RunLog.h"
 #include "platform/Clock.h"
@@ -20,6 +21,7 @@ struct OutputOptions {
   OutputFormat format = OutputFormat::Jpeg;  // "JPEG格式" / "BMP格式"
   int16_t place = 1;                         // 0 "覆盖原文件(&F)", 1 "temp目录下(&T)"
   int32_t jpegFlags = JpegFlag::kDefault;    // quality 50, 2:1 sampling both ways, colour
+  bool keepMetadata = true;  // "保留EXIF等信息(&K)": a JPEG keeps its source's metadata
 };
 
 // A marked picture in the bytes of its output file, made on the thread that marked it.
@@ -27,8 +29,11 @@ struct EncodedPicture {
   enum class State { Unreadable, Encoded, Refused };
   State state = State::Unreadable;  // Unreadable: the source could not be read
   QByteArray bytes;                 // Encoded: the file's bytes; Refused: the encoder said no
+  bool exifDropped = false;         // the source's EXIF block was broken and is not in `bytes`
 };
-EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options);
+// A JPEG output carries the source's `metadata`; a BMP output carries none.
+EncodedPicture EncodeMarkedPicture(const QImage& picture, const OutputOptions& options,
+                                   const JpegMetadata& metadata = {});
 
 // Writes marked pictures to their final place and keeps the counts of saves.
 class PictureOutput {

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
 #include <optional>
 
 #include "platform/FileOps.h"
@@ -119,6 +120,21 @@ QImage DecodePicture(const QByteArray& file, PictureMemory* memory, PictureRoom 
       size.isValid() && !FitsInMemoryAtHand(size.width(), size.height()))
     return {};
   return ToSurfaceImage(reader.read());
+}
+
+QImage TurnUpright(const QImage& picture, int orientation) {
+  if (orientation < 2 || orientation > 8 || picture.isNull()) return picture;
+  // 2, 4, 5 and 7 are stored mirrored: across (2, 7) or upside down (4, 5), before any turn.
+  QImage image = picture;
+  if (orientation == 2 || orientation == 7) image = image.mirrored(true, false);
+  if (orientation == 4 || orientation == 5) image = image.mirrored(false, true);
+  // Then turned clockwise: a quarter (5, 6, 7), half (3) or three quarters (8).
+  int degrees = 0;
+  if (orientation == 3) degrees = 180;
+  if (orientation >= 5 && orientation <= 7) degrees = 90;
+  if (orientation == 8) degrees = 270;
+  if (degrees != 0) image = image.transformed(QTransform().rotate(degrees));
+  return image.isNull() || image.format() == QImage::Format_RGB32 ? image : ToSurfaceImage(image);
 }
 
 QImage LoadPicture(const QString& path) {

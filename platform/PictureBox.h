@@ -83,6 +83,10 @@ QImage LoadPicture(const QString& path);
 QImage DecodePicture(const QByteArray& file, PictureMemory* memory = nullptr, PictureRoom room = {},
                      QImage* whole = nullptr);
 
+// The picture as it is seen when it is stored with the EXIF orientation `orientation` (1 to 8):
+// mirrored and turned upright. Orientation 1, and any value outside 2 to 8, gives it unchanged.
+QImage TurnUpright(const QImage& picture, int orientation);
+
 // The largest picture the readers take: 1 GiB as a surface, 268 megapixels, above the photos of
 // every camera and phone (the largest take 200 megapixels). Whatever is larger, whatever header
 // claims more, reads as a null image before any memory is taken for its pixels.

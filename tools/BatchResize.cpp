@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <cmath>
 
+#include "exif/JpegMetadata.h"
 #include "jpeg/JpegEncoder.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -90,11 +91,25 @@ ResizeResult Written(const QString& path, const QByteArray& bytes, QSize size, i
   return result;
 }
 
+// The bytes of the file a picture is written as: the encoder's, with the source's metadata.
+struct Encoder {
+  int32_t jpegFlags;
+  JpegMetadata metadata;
+
+  std::optional<QByteArray> operator()(const QImage& picture) const {
+    std::optional<QByteArray> bytes = EncodeJpegBytes(picture, jpegFlags);
+    if (bytes) *bytes = InsertMetadata(std::move(*bytes), metadata.segments);
+    return bytes;
+  }
+};
+
 // File-size mode for a picture above its target: every round in memory, only the result written.
+// The metadata counts towards the file's size.
 ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture,
-                              const ResizeTarget& target, int32_t jpegFlags, ResizeResult result) {
+                              const ResizeTarget& target, const Encoder& encode,
+                              ResizeResult result) {
   result.size = picture.size();
-  std::optional<QByteArray> encoded = EncodeJpegBytes(picture, jpegFlags);
+  std::optional<QByteArray> encoded = encode(picture);
   if (!encoded) {
     result.outcome = ResizeOutcome::SaveFailed;
     return result;
@@ -115,7 +130,7 @@ ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture,
     // Each round is drawn from the picture itself, not from the round before.
     const QImage stretched =
         picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    std::optional<QByteArray> next = EncodeJpegBytes(stretched, jpegFlags);
+    std::optional<QByteArray> next = encode(stretched);
     if (!next) {
       result.outcome = ResizeOutcome::SaveFailed;
       return result;
@@ -131,7 +146,8 @@ ResizeResult ShrinkToFileSize(const QString& path, const QImage& picture,
 
 }  // namespace
 
-ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags) {
+ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags,
+                           bool keepMetadata) {
   ResizeResult result;
   result.bytes = FileBytes(path);
   if (!target.IsUsable()) return result;
@@ -140,18 +156,24 @@ ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int3
     result.size = QImageReader(path).size();
     return result;
   }
-  const QImage picture = LoadPicture(path);
+  // Read once: the pixels and the metadata the picture keeps come from the same bytes. Only a
+  // regular file: a pipe would block, a device never end.
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureBytes);
+  // A photo stored sideways is shrunk as it is seen, turned upright: "tall" is tall to the eye.
+  const QImage picture =
+      bytes ? TurnUpright(DecodePicture(*bytes), ExifOrientation(*bytes)) : QImage();
   if (picture.isNull()) {
     result.outcome = ResizeOutcome::Unreadable;
     return result;
   }
   result.size = picture.size();
+  const Encoder encode{jpegFlags, keepMetadata ? ExtractMetadata(*bytes) : JpegMetadata()};
   if (target.mode == ResizeMode::FileSize)
-    return ShrinkToFileSize(path, picture, target, jpegFlags, result);
+    return ShrinkToFileSize(path, picture, target, encode, result);
   const std::optional<QSize> shrunk = ShrunkSize(picture.size(), target, 0);
   if (!shrunk) return result;  // already at the size, or it would grow: left alone
   const QImage stretched = picture.scaled(*shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const std::optional<QByteArray> encoded = EncodeJpegBytes(stretched, jpegFlags);
+  const std::optional<QByteArray> encoded = encode(stretched);
   if (!encoded) {
     result.outcome = ResizeOutcome::SaveFailed;
     return result;

@@ -94,7 +94,9 @@ std::optional<QSize> ShrunkSize(QSize picture, const ResizeTarget& target, doubl
 // that is above the target scales each side by sqrt(target / that size) - 0.01 and encodes
 // again, so that the area, and with it the file size, follows the target. The rounds are made
 // in memory and only the result is written, atomically: a picture that would need a side below
-// kMinResizedSide, or stops getting smaller, stays as it was.
-ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags);
+// kMinResizedSide, or stops getting smaller, stays as it was. The file keeps its EXIF block, XMP
+// and ICC profile unless `keepMetadata` is false.
+ResizeResult ResizePicture(const QString& path, const ResizeTarget& target, int32_t jpegFlags,
+                           bool keepMetadata = true);
 
 }  // namespace ostrelay

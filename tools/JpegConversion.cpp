@@ -1,5 +1,6 @@
 #include "tools/JpegConversion.h"
 
+#include "exif/JpegMetadata.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/RunLog.h"
 #include "platform/Busy.h"
@@ -24,9 +25,13 @@ QString ConvertedPath(const QString& path) {
 }
 
 ConversionResult ConvertToJpeg(const QString& path, int32_t jpegFlags, Dialogs& dialogs,
-                               RunLog& log, QImage* converted, QSet<QString>* written) {
+                               RunLog& log, QImage* converted, QSet<QString>* written,
+                               bool keepMetadata) {
   CreateFolder(FolderOf(path) + QStringLiteral("/jpeg"));  // usually there already
-  const QImage picture = LoadPicture(path);
+  // Read once, and only a regular file: a pipe would block, a device never end.
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureBytes);
+  const QImage picture =
+      bytes ? TurnUpright(DecodePicture(*bytes), ExifOrientation(*bytes)) : QImage();
   if (picture.isNull()) return ConversionResult::Unreadable;
   if (converted) *converted = picture;
 
@@ -41,7 +46,12 @@ ConversionResult ConvertToJpeg(const QString& path, int32_t jpegFlags, Dialogs& 
   bool saved = false;
   {
     BusyScope busy;
-    saved = SaveJpeg(picture, ConvertedPath(path), jpegFlags);
+    const std::optional<QByteArray> encoded = EncodeJpegBytes(picture, jpegFlags);
+    saved =
+        encoded && FileCanBeCreated(ConvertedPath(path)) &&
+        WriteFileAtomically(
+            ConvertedPath(path),
+            keepMetadata ? InsertMetadata(*encoded, ExtractMetadata(*bytes).segments) : *encoded);
   }
   if (saved) {
     if (written) written->insert(ConvertedPath(path));

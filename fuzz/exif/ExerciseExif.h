@@ -1,12 +1,14 @@
 #pragma once
 
 // Everything the EXIF code does with one file's bytes, for the fuzz target and for the test that
-// replays its corpus: walk the block, decode every entry, form every derived text.
+// replays its corpus: walk the block, decode every entry, form every derived text; take the
+// metadata segments out, rewritten, and put them into a picture again.
 
 #include <QByteArray>
 
 #include "exif/ExifBlock.h"
 #include "exif/ExifTexts.h"
+#include "exif/JpegMetadata.h"
 
 namespace ostrelay {
 
@@ -20,6 +22,9 @@ inline void ExerciseExif(const QByteArray& bytes) {
     (void)ExifDateText(text);
     (void)ExifTimeText(text);
   }
+  (void)ExifOrientation(bytes);
+  const JpegMetadata metadata = ExtractMetadata(bytes);
+  (void)InsertMetadata(bytes, metadata.segments);
 }
 
 }  // namespace ostrelay

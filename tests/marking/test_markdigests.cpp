@@ -254,8 +254,9 @@ const DigestCase kCases[] = {
        in.output.jpegFlags = JpegFlag::kHorizontal2 | 20;
      },
      "756ffdd91927e5f2"},
+    // The camera photo's output carries its EXIF block (thumbnail unlinked) and ICC profile.
     {"labels from a camera photo", [](MarkSettings&, RunInputs& in) { Checks(in, kAll); },
-     "6b5a384ece083ba0", false, true},
+     "01816a6d5dd90a57", false, true},
 };
 
 class MarkDigestTest : public testing::TestWithParam<DigestCase> {

@@ -520,5 +520,85 @@ TEST_F(MarkingRunTest, TheSingleRunMarksTheChosenPictureOnly) {
   EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("/temp")));
 }
 
+// A segment of a JPEG file: its marker, its length and `content`.
+QByteArray Segment(uint8_t marker, const QByteArray& content) {
+  const qsizetype length = content.size() + 2;
+  return QByteArray("\xFF", 1) + char(marker) + char(length >> 8) + char(length & 0xFF) + content;
+}
+
+// The segments of a JPEG file before its picture data, whole.
+QList<QByteArray> SegmentsOf(const QByteArray& jpeg) {
+  QList<QByteArray> segments;
+  qsizetype pos = 2;
+  while (pos + 4 <= jpeg.size() && uint8_t(jpeg[pos]) == 0xFF && uint8_t(jpeg[pos + 1]) != 0xDA) {
+    const qsizetype size = 2 + (uint8_t(jpeg[pos + 2]) << 8 | uint8_t(jpeg[pos + 3]));
+    segments << jpeg.mid(pos, size);
+    pos += size;
+  }
+  return segments;
+}
+
+// A photo whose EXIF block is broken is marked all the same; its EXIF block is left out, the rest
+// of its metadata kept, and the run log says so.
+TEST_F(MarkingRunTest, ABrokenExifBlockIsLeftOutAndTheLogSaysSo) {
+  const QString samples = test::ExifSamplesFolder();
+  if (samples.isEmpty()) GTEST_SKIP() << "../shared/exif-samples is not beside the project";
+  // A camera photo whose Exif sub-IFD claims 65535 entries, and a picture whose IFD0 lies far
+  // outside its block.
+  QFile::copy(samples + QStringLiteral("/crafted/syn_exififd_count_65535.jpg"),
+              folder_ + QStringLiteral("/a.jpg"));
+  QByteArray b = *EncodeJpegBytes(test::SolidImage(64, 48, kGrey), 75);
+  const QByteArray icc = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "profile");
+  b.insert(2, Segment(0xE1, QByteArray("Exif\0\0MM\0\x2A\x7F\xFF\xFF\xF0", 14)) + icc);
+  test::WriteAll(folder_ + QStringLiteral("/b.jpg"), b);
+  List(FileTypes()[0].pattern);
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("MARK"));
+  run_.RunBatch(inputs_);
+
+  EXPECT_EQ(Out(QStringLiteral("a.jpg")).size(), QSize(100, 68));
+  EXPECT_EQ(Out(QStringLiteral("b.jpg")).size(), QSize(64, 48));
+  EXPECT_EQ(run_.Output().DoneCount, 2);
+  EXPECT_EQ(log_.Text(), QStringLiteral("2026/12/7 10:15:30a文件保存成功\r\n"
+                                        "2026/12/7 10:15:30a文件的EXIF信息已损坏,未保留\r\n"
+                                        "2026/12/7 10:15:30b文件保存成功\r\n"
+                                        "2026/12/7 10:15:30b文件的EXIF信息已损坏,未保留\r\n"));
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    const QList<QByteArray> segments =
+        SegmentsOf(ReadAll(folder_ + QStringLiteral("/temp/") + QLatin1String(name)));
+    ASSERT_GE(segments.size(), 2) << name;
+    EXPECT_EQ(uint8_t(segments[0][1]), 0xE0) << name;  // our JFIF header first
+    EXPECT_EQ(uint8_t(segments[1][1]), 0xE2) << name;  // then the profile, and no EXIF block
+    for (const QByteArray& segment : segments) EXPECT_NE(uint8_t(segment[1]), 0xE1) << name;
+  }
+  EXPECT_EQ(SegmentsOf(ReadAll(folder_ + QStringLiteral("/temp/b.jpg")))[1], icc);
+}
+
+// Metadata as large as a segment holds is carried over whole, each segment as it was, in order:
+// never split, cut or joined.
+TEST_F(MarkingRunTest, SegmentsAsLargeAsTheyComeAreCarriedWhole) {
+  const QByteArray xmp = Segment(
+      0xE1, "http://ns.adobe.com/xap/1.0/" + QByteArray(1, '\0') + QByteArray(65533 - 29, 'x'));
+  ASSERT_EQ(xmp.size(), 65537);
+  QList<QByteArray> chunks;
+  for (char n : {'\x01', '\x02'})
+    chunks << Segment(0xE2, QByteArray("ICC_PROFILE\0", 12) + n + '\x02' +
+                                QByteArray(65533 - 14, n == 1 ? 'p' : 'q'));
+  QByteArray jpeg = *EncodeJpegBytes(test::SolidImage(64, 48, kGrey), 75);
+  jpeg.insert(2, chunks[0] + xmp + chunks[1]);
+  test::WriteAll(folder_ + QStringLiteral("/big.jpg"), jpeg);
+  List(FileTypes()[0].pattern);
+  inputs_.output.format = OutputFormat::Jpeg;
+  TextLogo(QStringLiteral("MARK"));
+  run_.RunBatch(inputs_);
+
+  const QList<QByteArray> segments = SegmentsOf(ReadAll(folder_ + QStringLiteral("/temp/big.jpg")));
+  ASSERT_GE(segments.size(), 4);
+  EXPECT_EQ(uint8_t(segments[0][1]), 0xE0);
+  EXPECT_EQ(segments.mid(1, 3), (QList<QByteArray>{chunks[0], xmp, chunks[1]}));
+  EXPECT_EQ(Out(QStringLiteral("big.jpg")).size(), QSize(64, 48));
+  EXPECT_EQ(log_.Text(), QStringLiteral("2026/12/7 10:15:30big文件保存成功\r\n"));
+}
+
 }  // namespace
 }  // namespace ostrelay

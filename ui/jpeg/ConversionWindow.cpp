@@ -131,7 +131,7 @@ void ConversionWindow::Convert(int row, QSet<QString>* written) {
   fileList_->setCurrentRow(row);
   QImage picture;
   const QString path = folder_ + QLatin1Char('/') + fileList_->item(row)->text();
-  if (ConvertToJpeg(path, jpegFlags_, dialogs_, log_, &picture, written) ==
+  if (ConvertToJpeg(path, jpegFlags_, dialogs_, log_, &picture, written, keepMetadata_) ==
       ConversionResult::Unreadable)
     return;  // the box keeps what it showed
   preview_->setPixmap(QPixmap::fromImage(picture));

@@ -24,6 +24,8 @@ class ConversionWindow : public QWidget {
                    QWidget* parent = nullptr);
 
   int32_t JPEGFlags() const { return jpegFlags_; }
+  // Whether a JPEG source's EXIF, XMP and ICC profile are kept; on unless set off.
+  void SetKeepMetadata(bool keep) { keepMetadata_ = keep; }
   QString Folder() const { return folder_; }
   QStringList Files() const;
   // The places a user picks a folder from: the home folder and the mounted file systems.
@@ -40,6 +42,7 @@ class ConversionWindow : public QWidget {
   void Convert(int row, QSet<QString>* written = nullptr);
 
   int32_t jpegFlags_;
+  bool keepMetadata_ = true;
   QString folder_;
   Dialogs& dialogs_;
   RunLog& log_;

@@ -17,8 +17,12 @@
 namespace ostrelay {
 
 JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
-                                     std::function<void(int32_t)> writeFlags, QWidget* parent)
-    : QDialog(parent), writeFlags_(std::move(writeFlags)) {
+                                     std::function<void(int32_t)> writeFlags,
+                                     std::function<bool()> readKeepMetadata,
+                                     std::function<void(bool)> writeKeepMetadata, QWidget* parent)
+    : QDialog(parent),
+      writeFlags_(std::move(writeFlags)),
+      writeKeepMetadata_(std::move(writeKeepMetadata)) {
   setObjectName(QStringLiteral("DlgOption"));
   setWindowTitle(QStringLiteral("JPEG选项"));
   setModal(false);
@@ -65,6 +69,9 @@ JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
   mcuLayout->addWidget(halveHeightBox_);
   mcuLayout->addWidget(samplingLabel_);
 
+  keepMetadataBox_ = new QCheckBox(QStringLiteral("保留EXIF等信息(&K)"), this);
+  keepMetadataBox_->setObjectName(QStringLiteral("ChkKeepMeta"));
+
   auto* reset = new QPushButton(QStringLiteral("恢复(&R)"), this);
   reset->setObjectName(QStringLiteral("CmdReset"));
   auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -82,7 +89,8 @@ JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
   buttons->addStretch();
   buttons->addWidget(cancel);
   buttons->addWidget(ok);
-  layout->addLayout(buttons, 2, 0, 1, 2);
+  layout->addWidget(keepMetadataBox_, 2, 0, 1, 2);
+  layout->addLayout(buttons, 3, 0, 1, 2);
 
   // The text box and the scroll bar follow each other: a number typed moves the bar; the bar
   // rewrites the text when it stands for another number.
@@ -101,6 +109,7 @@ JpegOptionsDialog::JpegOptionsDialog(std::function<int32_t()> readFlags,
 
   ApplySkin(this);
   working_ = readFlags();
+  workingKeep_ = readKeepMetadata();
   Reset();
 }
 
@@ -113,6 +122,7 @@ void JpegOptionsDialog::Reset() {
   colourButtons_[o.greyscale ? 1 : 0]->setChecked(true);
   ColourModeChosen(o.greyscale ? 1 : 0);
   optimiseHuffmanBox_->setChecked(o.optimiseHuffman);
+  keepMetadataBox_->setChecked(workingKeep_);
   UpdateSamplingLabel();
 }
 
@@ -134,6 +144,7 @@ void JpegOptionsDialog::Store() {
   o.greyscale = colourButtons_[1]->isChecked();
   o.optimiseHuffman = optimiseHuffmanBox_->isChecked();
   writeFlags_(o.ToFlags());
+  writeKeepMetadata_(keepMetadataBox_->isChecked());
   close();
 }
 

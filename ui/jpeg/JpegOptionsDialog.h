@@ -13,14 +13,15 @@ class QScrollBar;
 
 namespace ostrelay {
 
-// "JPEG选项": edits the main window's JPEG options word. The word is read when the window opens
-// and written back by OK only.
+// "JPEG选项": edits the main window's JPEG options word and its choice to keep the sources'
+// metadata. Both are read when the window opens and written back by OK only.
 class JpegOptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
   JpegOptionsDialog(std::function<int32_t()> readFlags, std::function<void(int32_t)> writeFlags,
-                    QWidget* parent = nullptr);
+                    std::function<bool()> readKeepMetadata,
+                    std::function<void(bool)> writeKeepMetadata, QWidget* parent = nullptr);
 
   // Shows the word the window was opened with again.
   void Reset();
@@ -34,7 +35,9 @@ class JpegOptionsDialog : public QDialog {
   void ColourModeChosen(int index);
 
   std::function<void(int32_t)> writeFlags_;
-  int32_t working_;  // the word the window was opened with
+  std::function<void(bool)> writeKeepMetadata_;
+  int32_t working_;   // the word the window was opened with
+  bool workingKeep_;  // the choice the window was opened with
   QLineEdit* qualityBox_;
   QScrollBar* qualityBar_;
   QCheckBox* optimiseHuffmanBox_;
@@ -42,6 +45,7 @@ class JpegOptionsDialog : public QDialog {
   QCheckBox* halveWidthBox_;
   QCheckBox* halveHeightBox_;
   QLabel* samplingLabel_;
+  QCheckBox* keepMetadataBox_;
 };
 
 }  // namespace ostrelay

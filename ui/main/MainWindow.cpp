@@ -463,6 +463,7 @@ RunInputs MainWindow::CurrentRunInputs() const {
   in.output.format = bmpButton_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
   in.output.place = outputPlace_;
   in.output.jpegFlags = jpegFlags_;
+  in.output.keepMetadata = keepMetadata_;
   in.labels = {customLabelsBox_->isChecked(), exifLabelsBox_->isChecked()};
   return in;
 }

@@ -43,6 +43,11 @@ class MainWindow : public QMainWindow, private RunView {
   // The JPEG options word of every JPEG writer; JpegFlag::kDefault from the start.
   int32_t JPEGFlags() const { return jpegFlags_; }
   void SetJPEGFlags(int32_t flags) { jpegFlags_ = flags; }
+  // Whether the JPEG writers keep their sources' EXIF, XMP and ICC profile ("保留EXIF等信息(&K)");
+  // on from the start. A choice of its own beside the options word: the word is the encoder's,
+  // handed to it as it is and taken by ostrelay-cli --flags, and has no bit to spare.
+  bool KeepMetadata() const { return keepMetadata_; }
+  void SetKeepMetadata(bool keep) { keepMetadata_ = keep; }
 
   // "jpg", "bmp", "gif" or "allpic": the file type last chosen for the file list.
   const QString& CurrentFileType() const { return currentFileType_; }
@@ -128,6 +133,7 @@ class MainWindow : public QMainWindow, private RunView {
 
   AppServices services_;
   int32_t jpegFlags_ = JpegFlag::kDefault;
+  bool keepMetadata_ = true;
   QString currentFileType_;
   QString filePath_;
   QString filePattern_;

@@ -158,8 +158,8 @@ std::optional<ResizeTarget> ResizeWindow::TargetFromBoxes() {
 
 ResizeOutcome ResizeWindow::ResizeSelected(const ResizeTarget& target) {
   const QString name = folders_->List()->currentItem()->text();
-  const ResizeResult r =
-      ResizePicture(folders_->Folder() + QLatin1Char('/') + name, target, jpegFlags_);
+  const ResizeResult r = ResizePicture(folders_->Folder() + QLatin1Char('/') + name, target,
+                                       jpegFlags_, keepMetadata_);
   Dialogs& dialogs = dialogs_;
   if (r.outcome == ResizeOutcome::SaveFailed)
     dialogs.Message(ResizeText::SaveFailed(), ApplicationTitle(), MessageIcon::Error);

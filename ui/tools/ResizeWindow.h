@@ -25,6 +25,8 @@ class ResizeWindow : public QWidget {
   ResizeWindow(int32_t jpegFlags, const QString& folder, Dialogs& dialogs, QWidget* parent);
 
   int32_t JPEGFlags() const { return jpegFlags_; }
+  // Whether the pictures keep their EXIF, XMP and ICC profile; on unless set off.
+  void SetKeepMetadata(bool keep) { keepMetadata_ = keep; }
   const QString& Folder() const { return folders_->Folder(); }
 
   // Asks for another folder and lists its .jpg pictures.
@@ -48,6 +50,7 @@ class ResizeWindow : public QWidget {
 
   Dialogs& dialogs_;
   int32_t jpegFlags_ = JpegFlag::kDefault;
+  bool keepMetadata_ = true;
   std::optional<FolderFiles> folders_;
   QRadioButton* fileSizeButton_ = nullptr;
   QRadioButton* pixelsButton_ = nullptr;

@@ -29,11 +29,14 @@ class JpegWindowsTest : public QObject {
 
  private:
   int32_t flags_ = JpegFlag::kDefault;
+  bool keep_ = true;
 
-  std::unique_ptr<JpegOptionsDialog> Open(int32_t flags) {
+  std::unique_ptr<JpegOptionsDialog> Open(int32_t flags, bool keep = true) {
     flags_ = flags;
-    auto dialog = std::make_unique<JpegOptionsDialog>([this] { return flags_; },
-                                                      [this](int32_t f) { flags_ = f; });
+    keep_ = keep;
+    auto dialog = std::make_unique<JpegOptionsDialog>(
+        [this] { return flags_; }, [this](int32_t f) { flags_ = f; }, [this] { return keep_; },
+        [this](bool k) { keep_ = k; });
     dialog->show();
     return dialog;
   }
@@ -112,6 +115,32 @@ class JpegWindowsTest : public QObject {
     QTest::mouseClick(test::Find<QPushButton>(*d, "CmdCancel"), Qt::LeftButton);
     QCOMPARE(flags_, 0x400 | 0x100 | 90);
     QVERIFY(!d->isVisible());
+  }
+
+  void keepingMetadataIsOnFromTheStartAndStoredByOk() {
+    test::WindowFixture app;
+    MainWindow& main = app.Main();
+    QVERIFY(main.KeepMetadata());
+    auto* options = qobject_cast<JpegOptionsDialog*>(&app.OpenFromMenu("Mnu_JPEG", "DlgOption"));
+    QVERIFY(options);
+    auto* keep = test::Find<QCheckBox>(*options, "ChkKeepMeta");
+    QCOMPARE(keep->text(), QStringLiteral("保留EXIF等信息(&K)"));
+    QVERIFY(keep->isChecked());
+    QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(test::Find<QPushButton>(*options, "CmdOK"), Qt::LeftButton);
+    QVERIFY(!main.KeepMetadata());
+    QCOMPARE(main.JPEGFlags(), JpegFlag::kDefault);  // the options word is its own
+    QVERIFY(!main.CurrentRunInputs().output.keepMetadata);
+
+    // Read back when the dialog opens again; Cancel leaves the stored choice.
+    QTRY_VERIFY(!options->isVisible());
+    options = qobject_cast<JpegOptionsDialog*>(&app.OpenFromMenu("Mnu_JPEG", "DlgOption"));
+    QVERIFY(options);
+    keep = test::Find<QCheckBox>(*options, "ChkKeepMeta");
+    QVERIFY(!keep->isChecked());
+    QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(test::Find<QPushButton>(*options, "CmdCancel"), Qt::LeftButton);
+    QVERIFY(!main.KeepMetadata());
   }
 
   void conversionWindowUsesTheWordItWasOpenedWith() {
