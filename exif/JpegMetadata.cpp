@@ -139,7 +139,7 @@ std::optional<QByteArray> CarriedExif(const QByteArray& segment) {
   if (!n.Holds(w->ifd0End, 4)) return std::nullopt;
   std::memset(w->file.data() + w->ifd0End, 0, 4);
   ForEachOrientation(*w, [&](int64_t record) {
-    if (n.U32(record + 4) == 1u) n.SetU16(record + 8, 1);
+    if (n.U32(record + 4) == 1u && n.Holds(record + 8, 2)) n.SetU16(record + 8, 1);
   });
   return w->file.mid(2);
 }
