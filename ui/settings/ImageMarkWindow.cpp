@@ -14,9 +14,7 @@ namespace ostrelay {
 
 ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, PlacedMark mark, QWidget* parent)
     : PlacedMarkWindow(services, mark, parent),
-      mark_(IsWatermark() ? services.settings.imageWatermark : services.settings.imageLogo),
-      // The picker tells the two windows apart by this mode.
-      pickerMode_(IsWatermark() ? 1 : 2) {
+      mark_(IsWatermark() ? services.settings.imageWatermark : services.settings.imageLogo) {
   auto* layout = new QVBoxLayout(this);
 
   auto* open = NamedButton("Command1", QStringLiteral("打开LOGO图片"), this);
@@ -76,7 +74,9 @@ void ImageMarkWindow::PickMaskColour() {
     picker_ = new MaskColourPicker(this);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
   }
-  picker_->SetPickerMode(pickerMode_, [this](WinColor colour) { maskSwatch_->SetColour(colour); });
+  // The picker tells the two windows apart by its mode: 1 the watermark, 2 the logo.
+  picker_->SetPickerMode(IsWatermark() ? 1 : 2,
+                         [this](WinColor colour) { maskSwatch_->SetColour(colour); });
   picker_->ShowPicture(picture);
   // Beside this window: its top at this window's top, its left at this window's right edge.
   const QRect outer = frameGeometry();

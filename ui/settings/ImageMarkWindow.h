@@ -38,7 +38,6 @@ class ImageMarkWindow : public PlacedMarkWindow {
   void ClosePicker();
 
   ImageMarkSettings& mark_;
-  int16_t pickerMode_;
   QString markPicturePath_;
   ColourSwatch* maskSwatch_ = nullptr;
   QPointer<MaskColourPicker> picker_;
