@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "CliRun.h"
 #include "support/TestFiles.h"
 
 namespace ostrelay {
@@ -159,16 +160,12 @@ const Shown kShown[] = {
 // The output of one run over many files, by file name: the lines under each "==> path <==".
 std::map<QString, QStringList> RunOverFiles(const QStringList& args, const QStringList& files) {
   QTemporaryDir home;
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("OSTRELAY_HOME"), home.path());
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("exif")} + args + files);
-  p.waitForFinished(120000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const test::CliResult r =
+      test::RunCli(QStringList{QStringLiteral("exif")} + args + files, home.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   std::map<QString, QStringList> out;
   QStringList* current = nullptr;
-  const QString text = QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0), u'␀');
+  const QString text = QString(r.out).replace(QChar(0), u'␀');
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String("==> ")) && line.endsWith(QLatin1String(" <=="))) {
       current = &out[QFileInfo(line.mid(4, line.size() - 8)).fileName()];

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <map>
 
+#include "CliRun.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/MarkingRun.h"
 #include "platform/CodePage.h"
@@ -21,23 +22,11 @@
 namespace ostrelay {
 namespace {
 
-struct CliResult {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using test::CliResult;
 
+// ostrelay-cli mark ARGS...
 CliResult RunCli(const QStringList& args, const QString& home, const QByteArray& input = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("OSTRELAY_HOME"), home);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(OSTRELAY_CLI), QStringList{QStringLiteral("mark")} + args);
-  p.write(input);
-  p.closeWriteChannel();
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return test::RunCli(QStringList{QStringLiteral("mark")} + args, home, input, 60000);
 }
 
 class MarkCommand : public testing::Test {

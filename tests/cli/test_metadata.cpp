@@ -15,6 +15,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "CliRun.h"
 #include "jpeg/JpegEncoder.h"
 #include "marking/MarkSettings.h"
 #include "support/TestFiles.h"
@@ -112,11 +113,6 @@ const Photo kPhotos[] = {
 
 enum class Step { Mark, Resize };
 
-struct CliRun {
-  int exitCode = -1;
-  QString out, err;
-};
-
 class PhotoTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -152,22 +148,15 @@ class PhotoTest : public testing::Test {
     return copy;
   }
 
-  CliRun Cli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("OSTRELAY_HOME"), Path(QStringLiteral("home")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(OSTRELAY_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+  test::CliResult Cli(const QStringList& args) {
+    return test::RunCli(args, Path(QStringLiteral("home")));
   }
 
   // Marks the folder "in" into "in/temp"; the marked copy of `source`.
   QString Mark(const QString& source, const QStringList& more = {}) {
-    const CliRun r = Cli(QStringList{QStringLiteral("mark"), QStringLiteral("--settings"),
-                                     Path(QStringLiteral("marks.ini"))} +
-                         more + QStringList{Path(QStringLiteral("in"))});
+    const test::CliResult r = Cli(QStringList{QStringLiteral("mark"), QStringLiteral("--settings"),
+                                              Path(QStringLiteral("marks.ini"))} +
+                                  more + QStringList{Path(QStringLiteral("in"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return Path(QStringLiteral("in/temp/")) + QFileInfo(source).fileName();
   }
@@ -175,7 +164,7 @@ class PhotoTest : public testing::Test {
   // Resizes `source` in place to 80 pixels on its driving side (all the samples are larger);
   // `source` again.
   QString Resize(const QString& source, const QStringList& more = {}) {
-    const CliRun r =
+    const test::CliResult r =
         Cli(QStringList{QStringLiteral("resize"), QStringLiteral("--width"), QStringLiteral("80"),
                         QStringLiteral("--height"), QStringLiteral("80")} +
             more + QStringList{source});
@@ -185,7 +174,8 @@ class PhotoTest : public testing::Test {
 
   // Converts `source` into the folder "in/jpeg"; the converted file.
   QString Convert(const QString& source, const QStringList& more = {}) {
-    const CliRun r = Cli(QStringList{QStringLiteral("convert")} + more + QStringList{source});
+    const test::CliResult r =
+        Cli(QStringList{QStringLiteral("convert")} + more + QStringList{source});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return Path(QStringLiteral("in/jpeg/")) + QFileInfo(source).fileName();
   }

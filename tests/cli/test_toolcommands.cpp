@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliRun.h"
 #include "support/TestFiles.h"
 #include "support/ToolTestPictures.h"
 #include "tools/BatchResize.h"
@@ -18,24 +19,11 @@
 namespace ostrelay {
 namespace {
 
-struct CliResult {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using test::CliResult;
 
 class ToolCommands : public testing::Test {
  protected:
-  CliResult Run(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("OSTRELAY_HOME"), home_.path());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(OSTRELAY_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-  }
+  CliResult Run(const QStringList& args) { return test::RunCli(args, home_.path()); }
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   QTemporaryDir home_;
