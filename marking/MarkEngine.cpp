@@ -5,6 +5,7 @@
 #include "platform/Units.h"
 #include "render/Bars.h"
 #include "render/DrawingContext.h"
+#include "render/FitWidth.h"
 #include "render/ImageMark.h"
 #include "render/TextMark.h"
 
@@ -43,6 +44,12 @@ MarkEngine::MarkEngine(const MarkSettings& settings, const MarkChecks& checks, M
     : settings_(settings), checks_(checks), order_(order) {
   if (checks_.imageLogo) logo_ = LoadPicture(settings_.imageLogo.picturePath);
   if (checks_.imageWatermark) watermark_ = LoadPicture(settings_.imageWatermark.picturePath);
+  // A mark that fits the width is scaled for each picture from its picture with the mask colour
+  // already left out, once.
+  if (settings_.imageLogo.fitWidth)
+    logo_ = MaskedMarkPicture(logo_, settings_.imageLogo.maskColour);
+  if (settings_.imageWatermark.fitWidth)
+    watermark_ = MaskedMarkPicture(watermark_, settings_.imageWatermark.maskColour);
 }
 
 bool MarkEngine::AnyTicked() const {
@@ -50,7 +57,7 @@ bool MarkEngine::AnyTicked() const {
   return c.bar || c.textLogo || c.imageLogo || c.imageWatermark || c.textWatermark;
 }
 
-PictureRoom MarkEngine::RoomFor(const MarkTexts& texts) const {
+PictureRoom MarkEngine::RoomFor(const MarkTexts& texts, int pictureWidth) const {
   if (!checks_.bar) return {};
   // The label as the text marks leave it: the last one drawn set its font.
   MeasuringLabel label;
@@ -58,7 +65,7 @@ PictureRoom MarkEngine::RoomFor(const MarkTexts& texts) const {
     label.SetFont(settings_.textWatermark.font);
   else if (checks_.textLogo)
     label.SetFont(settings_.textLogo.font);
-  return BarsOutsideRoom(label, settings_.bars, texts.bar1, texts.bar2);
+  return BarsOutsideRoom(label, settings_.bars, texts.bar1, texts.bar2, pictureWidth);
 }
 
 MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
@@ -73,9 +80,10 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
 
   // One routine for both text marks (drawing `text`, the mark's text with its labels filled) and
   // one for both image marks; a watermark is blended at its strength once it is drawn.
-  auto textMark = [&work, &observer](const char* step, const TextMarkSettings& m,
+  auto textMark = [&work, &observer](const char* step, const TextMarkSettings& stored,
                                      const QString& text, bool watermark) {
     TimedStep(observer, step, [&] {
+      const TextMarkSettings m = FittedTextMark(stored, work.picture.width());
       work.ctx.label.SetFont(m.font);
       work.ctx.label.SetCaption(text);
       const QFont font = MakeFont(m.font);
@@ -96,7 +104,19 @@ MarkEngine::Marked MarkEngine::Mark(QImage source, const MarkTexts& texts,
                                       const QImage& picture, bool watermark) {
     TimedStep(observer, step, [&] {
       const std::optional<int16_t> code = PositionCode(m.position);
-      if (code && !picture.isNull()) {
+      if (code && m.fitWidth) {
+        // Scaled to the picture: no mark is too large for it.
+        const int width = work.picture.width();
+        const QImage fitted = FittedMarkPicture(picture, m.widthPercent, width);
+        if (!fitted.isNull()) {
+          if (const std::optional<QPoint> at =
+                  ImageMarkOrigin(*code, work.picture.size(), fitted.size(),
+                                  FittedLength(m.x, width), FittedLength(m.y, width))) {
+            work.KeepUnder(QRect(*at, fitted.size()) & work.picture.rect());
+            DrawMarkPictureInto(work.picture, fitted, *at);
+          }
+        }
+      } else if (code && !picture.isNull()) {
         if (picture.height() > kMaxMarkHeight || picture.width() > kMaxMarkWidth) {
           work.refusals << QStringLiteral("选择LOGO图片过大,会影响原图内容!");
         } else if (!work.picture.isNull()) {

@@ -63,14 +63,16 @@ class MarkEngine {
   Marked Mark(QImage source, const MarkTexts& texts, const StepObserver& observer = {},
               PictureMemory* memory = nullptr, QImage* roomy = nullptr) const;
 
-  // The rows that the bars will add above and below a picture with these texts.
-  PictureRoom RoomFor(const MarkTexts& texts) const;
+  // The rows that the bars will add above and below a picture with these texts. Bars that fit
+  // the picture's width need its width, `pictureWidth`; without it (0) they reserve none and
+  // grow a copy of the picture instead.
+  PictureRoom RoomFor(const MarkTexts& texts, int pictureWidth = 0) const;
 
  private:
   MarkSettings settings_;
   MarkChecks checks_;
   MarkOrder order_;
-  QImage logo_;       // the image logo's picture, loaded once
+  QImage logo_;       // the image logo's picture, loaded once (masked when it fits the width)
   QImage watermark_;  // the image watermark's picture
 };
 

@@ -8,6 +8,7 @@
 #include "exif/JpegMetadata.h"
 #include "platform/FileOps.h"
 #include "platform/InOrder.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureBox.h"
 #include "platform/PictureMemory.h"
 #include "platform/ProgramFolder.h"
@@ -93,7 +94,11 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     QImage picture = TimedStep(stepObserver_, "decode", [&] {
       if (!bytes) return QImage();
       const int orientation = ExifOrientation(*bytes);
-      if (orientation == 1) return DecodePicture(*bytes, &memory, engine.RoomFor(texts), &roomy);
+      if (orientation == 1) {
+        // Bars that fit the width take their height from it: the header tells it.
+        const int width = JpegSize(*bytes).value_or(QSize()).width();
+        return DecodePicture(*bytes, &memory, engine.RoomFor(texts, width), &roomy);
+      }
       // A photo stored sideways is marked as it is seen: turned upright first. The room would be
       // above and below the stored picture, so the bars grow the turned one themselves.
       QImage stored = DecodePicture(*bytes, &memory);

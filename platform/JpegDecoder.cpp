@@ -20,6 +20,19 @@ struct DestroyHandle {
 
 }  // namespace
 
+std::optional<QSize> JpegSize(const QByteArray& file) {
+  if (file.size() < 3 || !file.startsWith("\xFF\xD8\xFF")) return std::nullopt;
+  const std::unique_ptr<void, DestroyHandle> tj(tjInitDecompress());
+  if (!tj) return std::nullopt;
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(tj.get(), reinterpret_cast<const unsigned char*>(file.constData()),
+                          static_cast<unsigned long>(file.size()), &width, &height, &subsampling,
+                          &colourspace) != 0 ||
+      width <= 0 || height <= 0)
+    return std::nullopt;
+  return QSize(width, height);
+}
+
 std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory, PictureRoom room,
                                  QImage* whole) {
   if (file.size() < 3 || !file.startsWith("\xFF\xD8\xFF")) return std::nullopt;

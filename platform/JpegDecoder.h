@@ -22,4 +22,8 @@ namespace ostrelay {
 std::optional<QImage> DecodeJpeg(const QByteArray& file, PictureMemory* memory = nullptr,
                                  PictureRoom room = {}, QImage* whole = nullptr);
 
+// The width and height a JPEG file's header gives, without decoding it; empty when the bytes
+// are no JPEG that libjpeg-turbo reads.
+std::optional<QSize> JpegSize(const QByteArray& file);
+
 }  // namespace ostrelay

@@ -1,16 +1,32 @@
 #include "render/Bars.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/PictureMemory.h"
 #include "platform/Units.h"
+#include "render/FitWidth.h"
 
 namespace ostrelay {
 namespace {
 
 constexpr int kTopBarTextY = 4;
+
+// The font of the bar texts: the bars' own, its size scaled by the picture's width when the bars
+// fit it.
+FontSpec BarFont(const BarSettings& b, int pictureWidth) {
+  FontSpec font = b.font;
+  if (b.fitWidth) font.sizePt = FittedFontSize(b.font.sizePt, pictureWidth);
+  return font;
+}
+
+// Where the top bar's text starts, from the bar's top edge: kTopBarTextY, scaled by the picture's
+// width when the bars fit it.
+int TopTextY(const BarSettings& b, int pictureWidth) {
+  return b.fitWidth ? FittedLength(kTopBarTextY, pictureWidth) : kTopBarTextY;
+}
 
 // The picture on a white surface `extra` rows higher, its first row at row `at`: row by row,
 // the picture's own rows copied, the others white.
@@ -31,11 +47,21 @@ QImage Enlarged(const QImage& picture, int at, int extra, PictureMemory* memory)
 
 // The bar height in twips: the label takes the bar's face and size only, its style flags stay
 // as the last text mark left them. The height is measured on the top text even when only the
-// bottom bar is drawn.
-int MeasureBarTwips(MeasuringLabel& label, const FontSpec& font, const QString& topText) {
-  label.SetFaceAndSize(font.name, font.sizePt);
+// bottom bar is drawn. The label keeps the font the bar texts are drawn in.
+// Bars that fit the width are as high as on a picture kFitWidthBase pixels wide, scaled by the
+// width: their height keeps its share of the picture's exactly, whereas the height of a line of
+// text goes by whole pixels of the font. Their texts take the font size scaled the same way.
+int MeasureBarTwips(MeasuringLabel& label, const BarSettings& b, int pictureWidth,
+                    const QString& topText) {
+  label.SetFaceAndSize(b.font.name, b.font.sizePt);
   label.SetCaption(topText);
-  return label.HeightTwips() + kBarExtraTwips;
+  const int twips = label.HeightTwips() + kBarExtraTwips;
+  if (!b.fitWidth) return twips;
+  label.SetFaceAndSize(b.font.name, BarFont(b, pictureWidth).sizePt);
+  // Kept to what any picture can hold, so that the sums below stay within an int.
+  constexpr double kMostTwips = 1 << 24;
+  return static_cast<int>(std::min(
+      RoundHalfEven(twips * static_cast<double>(pictureWidth) / kFitWidthBase), kMostTwips));
 }
 
 int TwipsToRoundedPixels(double twips) {
@@ -60,9 +86,9 @@ void DrawBarText(DrawingContext& ctx, const BarSettings& b, const QString& text,
 }
 
 void DrawTopBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
-                int barHeight) {
+                int barHeight, int textY) {
   ctx.canvas.FillRect(0, 0, ctx.canvas.Width(), barHeight, b.colour);
-  DrawBarText(ctx, b, text, length, kTopBarTextY);
+  DrawBarText(ctx, b, text, length, textY);
 }
 
 void DrawBottomBar(DrawingContext& ctx, const BarSettings& b, const QString& text, int16_t length,
@@ -105,11 +131,12 @@ bool DrawBars(DrawingContext& ctx, const BarSettings& b, const QString& folder,
 }
 
 PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& b, const QString& topText,
-                            const QString& bottomText) {
+                            const QString& bottomText, int pictureWidth) {
   const auto [top, bottom] = SidesOf(b);
   if (b.style != 1 || (!top && !bottom) || !AnsiByteLength(topText) || !AnsiByteLength(bottomText))
     return {};
-  const int barTwips = MeasureBarTwips(label, b.font, topText);
+  if (b.fitWidth && pictureWidth <= 0) return {};
+  const int barTwips = MeasureBarTwips(label, b, pictureWidth, topText);
   const int above = top ? TwipsToRoundedPixels(barTwips) : 0;
   return {above, TwipsToRoundedPixels((top + bottom) * barTwips) - above};
 }
@@ -123,8 +150,10 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topT
   const std::optional<int16_t> bottomLength = AnsiByteLength(bottomText);
   if (!topLength || !bottomLength || picture.isNull()) return false;
 
-  ctx.canvas.SetFont(MakeFont(b.font));
-  const int barTwips = MeasureBarTwips(ctx.label, b.font, topText);
+  // The width of the picture being marked, before bars outside add rows to it.
+  const int width = picture.width();
+  ctx.canvas.SetFont(MakeFont(BarFont(b, width)));
+  const int barTwips = MeasureBarTwips(ctx.label, b, width, topText);
   const int barHeight = TwipsToRoundedPixels(barTwips);
 
   if (b.style == 1) {
@@ -151,7 +180,7 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& b, const QString& topT
   } else {
     ctx.canvas.TakePicture(std::move(picture));
   }
-  if (top) DrawTopBar(ctx, b, topText, *topLength, barHeight);
+  if (top) DrawTopBar(ctx, b, topText, *topLength, barHeight, TopTextY(b, width));
   if (bottom) DrawBottomBar(ctx, b, bottomText, *bottomLength, barTwips);
   picture = ctx.canvas.ReleasePicture();
   return true;

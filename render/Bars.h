@@ -16,6 +16,10 @@ inline constexpr int kBarExtraTwips = 70;
 // (two pixels right of the exact centre); anything else left. Halves round to even.
 int BarTextX(const QString& textPosition, int canvasWidth, int textWidth);
 
+// Bars that fit the width (BarSettings::fitWidth) are as high as on a picture kFitWidthBase pixels
+// wide, scaled by the width of the picture they are drawn on; their font size and the top text's
+// margin scale the same way.
+
 // Draws the advertising bars of the picture `folder`/`name` onto the canvas, by bar style
 // (1: the picture enlarged by the bars; 2: the bars over the picture's edge) and `count`
 // (1 top, 2 bottom, 3 both). The result stays in the canvas for the caller to save. False when
@@ -37,7 +41,8 @@ bool DrawBarsOnto(DrawingContext& ctx, const BarSettings& bars, const QString& t
 
 // The rows that bars outside will add above and below a picture: none when the bars lie inside
 // or draw nothing. `label` is the measuring label as the text marks before the bars leave it.
+// Bars that fit the picture's width need `pictureWidth`; without it (0) they reserve none.
 PictureRoom BarsOutsideRoom(MeasuringLabel label, const BarSettings& bars, const QString& topText,
-                            const QString& bottomText);
+                            const QString& bottomText, int pictureWidth = 0);
 
 }  // namespace ostrelay

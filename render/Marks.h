@@ -10,6 +10,11 @@ namespace ostrelay {
 
 // What each kind of mark draws, as the settings record holds it.
 
+// The picture width that the sizes of a mark fitting the width are meant for.
+inline constexpr int kFitWidthBase = 1000;
+// The width of an image mark fitting the width until one is chosen, in % of the picture's.
+inline constexpr int16_t kDefaultWidthPercent = 20;
+
 // The advertising bars.
 struct BarSettings {
   QString topText;      // may hold labels
@@ -20,6 +25,9 @@ struct BarSettings {
   QString textPosition;         // "0" left, "1" right, "2" centre
   FontSpec font{QString(), 0};  // no face and size 0 until set
   int16_t count = 0;            // 1 top, 2 bottom, 3 both
+  // The font size (and the bar's margins with it) is meant for a picture kFitWidthBase pixels
+  // wide and scales with each picture's width.
+  bool fitWidth = false;
 
   bool operator==(const BarSettings&) const = default;
 };
@@ -33,6 +41,9 @@ struct TextMarkSettings {
   int16_t x = 0;
   int16_t y = 0;
   int16_t blend = 0;  // 1 to 255; the watermark only (the logo is drawn opaque and keeps 0)
+  // The font size and the offsets are meant for a picture kFitWidthBase pixels wide and scale
+  // with each picture's width.
+  bool fitWidth = false;
 
   bool operator==(const TextMarkSettings&) const = default;
 };
@@ -45,6 +56,11 @@ struct ImageMarkSettings {
   int16_t x = 0;
   int16_t y = 0;
   int16_t blend = 0;  // 1 to 255; the watermark only (the logo is drawn opaque and keeps 0)
+  // The mark picture is scaled, keeping its aspect, to widthPercent % of each picture's width,
+  // and the offsets are meant for a picture kFitWidthBase pixels wide. widthPercent (1 to 100)
+  // counts only then; 20 is what the window starts from.
+  bool fitWidth = false;
+  int16_t widthPercent = kDefaultWidthPercent;
 
   bool operator==(const ImageMarkSettings&) const = default;
 };
