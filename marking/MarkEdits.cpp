@@ -170,6 +170,7 @@ void StoreBars(BarSettings& b, const BarsEdit& e) {
   b.textPosition = QString::number(e.textPlace);
   b.font = e.font;
   b.textColour = e.textColour;
+  b.fitWidth = e.fitWidth;
 }
 
 void StoreTextMark(TextMarkSettings& m, const TextMarkEdit& e, bool watermark) {
@@ -180,6 +181,7 @@ void StoreTextMark(TextMarkSettings& m, const TextMarkEdit& e, bool watermark) {
   m.colour = e.colour;
   m.x = e.offsets.x;
   m.y = e.offsets.y;
+  m.fitWidth = e.fitWidth;
 }
 
 void StoreImageMark(ImageMarkSettings& m, const ImageMarkEdit& e, bool watermark) {
@@ -189,6 +191,8 @@ void StoreImageMark(ImageMarkSettings& m, const ImageMarkEdit& e, bool watermark
   if (watermark) m.blend = e.blend;
   m.x = e.offsets.x;
   m.y = e.offsets.y;
+  m.fitWidth = e.fitWidth;
+  m.widthPercent = e.widthPercent;
 }
 
 }  // namespace ostrelay

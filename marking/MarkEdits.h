@@ -135,13 +135,14 @@ struct BarsEdit {
   WinColor textColour = kWhite;
   QString topText;
   QString bottomText;
+  bool fitWidth = false;  // "按图片宽度缩放"
 };
 // Which bars: 1 top, 2 bottom, 3 both, 0 none.
 int16_t BarSidesOf(bool top, bool bottom);
 // The notices for empty bar texts of the chosen bars; none when every chosen bar has a text.
 QStringList BarNotices(int16_t sides, const QString& topText, const QString& bottomText);
-// Stores the bars (which bars, texts, colours, style, text place, font). The caller has refused
-// a choice of no bar.
+// Stores the bars (which bars, texts, colours, style, text place, font, fitting the width). The
+// caller has refused a choice of no bar.
 void StoreBars(BarSettings& bars, const BarsEdit& edit);
 
 // A text mark: the text watermark and the text logo.
@@ -152,6 +153,7 @@ struct TextMarkEdit {
   int16_t position = 0;
   Offsets offsets;
   int16_t blend = kBlendStart;  // the text watermark only
+  bool fitWidth = false;        // "按图片宽度缩放"
 };
 // Stores a text mark; its blend only for the watermark (the logo's stays 0).
 void StoreTextMark(TextMarkSettings& mark, const TextMarkEdit& edit, bool watermark);
@@ -163,6 +165,8 @@ struct ImageMarkEdit {
   int16_t position = 0;
   Offsets offsets;
   int16_t blend = kBlendStart;  // the image watermark only
+  bool fitWidth = false;        // "按图片宽度缩放"
+  int16_t widthPercent = kDefaultWidthPercent;
 };
 // Stores an image mark; its blend only for the watermark (the logo's stays 0).
 void StoreImageMark(ImageMarkSettings& mark, const ImageMarkEdit& edit, bool watermark);

@@ -51,11 +51,16 @@ constexpr Limits kPosition{0, 9, true};
 constexpr Limits kBlend{1, 255, true};
 constexpr Limits kBarCount{1, 3, true};
 constexpr Limits kPicture{0, 0, false, true};
+constexpr Limits kWidthPercent{1, 100, true};
 
 struct Key {
   const char* name;
   Member member;
   Limits limits = {};
+  // A key that files written before it was added lack: missing, it keeps its default.
+  bool optional = false;
+  // The choice the limits count under, when they count only while it is made.
+  const Field<bool>* onlyWith = nullptr;
 };
 struct Section {
   const char* name;
@@ -87,7 +92,8 @@ const std::vector<Section>& Layout() {
         {"BarFontItalic", At<&M::bars, &Bar::font, &Font::italic>},
         {"BarFontStrikeThrough", At<&M::bars, &Bar::font, &Font::strikeThrough>},
         {"BarFontUnderLine", At<&M::bars, &Bar::font, &Font::underline>},
-        {"Barnum", At<&M::bars, &Bar::count>, kBarCount}},
+        {"Barnum", At<&M::bars, &Bar::count>, kBarCount},
+        {"BarFitWidth", At<&M::bars, &Bar::fitWidth>, {}, true}},
        &MarkChecks::bar},
       {"ImgLogo",
        At<&M::signs, &Signs::imageLogo>,
@@ -95,7 +101,10 @@ const std::vector<Section>& Layout() {
         {"ILX", At<&M::imageLogo, &Img::x>},
         {"ILY", At<&M::imageLogo, &Img::y>},
         {"ILFileName", At<&M::imageLogo, &Img::picturePath>, kPicture},
-        {"ILMaskColor", At<&M::imageLogo, &Img::maskColour>}},
+        {"ILMaskColor", At<&M::imageLogo, &Img::maskColour>},
+        {"ILFitWidth", At<&M::imageLogo, &Img::fitWidth>, {}, true},
+        {"ILWidthPercent", At<&M::imageLogo, &Img::widthPercent>, kWidthPercent, true,
+         &At<&M::imageLogo, &Img::fitWidth>}},
        &MarkChecks::imageLogo},
       {"TxtLogo",
        At<&M::signs, &Signs::textLogo>,
@@ -109,7 +118,8 @@ const std::vector<Section>& Layout() {
         {"TLfontstrikethrough", At<&M::textLogo, &Txt::font, &Font::strikeThrough>},
         {"TLfontunderline", At<&M::textLogo, &Txt::font, &Font::underline>},
         {"TLx", At<&M::textLogo, &Txt::x>},
-        {"TLy", At<&M::textLogo, &Txt::y>}},
+        {"TLy", At<&M::textLogo, &Txt::y>},
+        {"TLfitwidth", At<&M::textLogo, &Txt::fitWidth>, {}, true}},
        &MarkChecks::textLogo},
       {"ImgWM",
        At<&M::signs, &Signs::imageWatermark>,
@@ -118,7 +128,10 @@ const std::vector<Section>& Layout() {
         {"ImgWMy", At<&M::imageWatermark, &Img::y>},
         {"ImgWMfilename", At<&M::imageWatermark, &Img::picturePath>, kPicture},
         {"ImgWMmaskcolor", At<&M::imageWatermark, &Img::maskColour>},
-        {"ImgWMblend", At<&M::imageWatermark, &Img::blend>, kBlend}},
+        {"ImgWMblend", At<&M::imageWatermark, &Img::blend>, kBlend},
+        {"ImgWMfitwidth", At<&M::imageWatermark, &Img::fitWidth>, {}, true},
+        {"ImgWMwidthpercent", At<&M::imageWatermark, &Img::widthPercent>, kWidthPercent, true,
+         &At<&M::imageWatermark, &Img::fitWidth>}},
        &MarkChecks::imageWatermark},
       {"TxtWM",
        At<&M::signs, &Signs::textWatermark>,
@@ -133,7 +146,8 @@ const std::vector<Section>& Layout() {
         {"TxtWMfontbold", At<&M::textWatermark, &Txt::font, &Font::bold>},
         {"TxtWMfontitalic", At<&M::textWatermark, &Txt::font, &Font::italic>},
         {"TxtWMfontstrikethrough", At<&M::textWatermark, &Txt::font, &Font::strikeThrough>},
-        {"TxtWMfontunderline", At<&M::textWatermark, &Txt::font, &Font::underline>}},
+        {"TxtWMfontunderline", At<&M::textWatermark, &Txt::font, &Font::underline>},
+        {"TxtWMfitwidth", At<&M::textWatermark, &Txt::fitWidth>, {}, true}},
        &MarkChecks::textWatermark},
   };
   return layout;
@@ -203,11 +217,13 @@ void WriteKeys(IniDocument& doc, const QString& section, const MarkSettings& s,
   for (const Key& key : keys) doc.SetValue(section, QLatin1String(key.name), Format(s, key.member));
 }
 
-// Reads the keys of one section; the first key that is missing or malformed is the error.
+// Reads the keys of one section; the first key that is malformed, or missing and not optional,
+// is the error.
 bool ReadKeys(const IniDocument& doc, const QString& section, MarkSettings& s,
               const std::vector<Key>& keys, QString* error) {
   for (const Key& key : keys) {
     const std::optional<QString> text = doc.Value(section, QLatin1String(key.name));
+    if (!text && key.optional) continue;
     if (!text) {
       if (error)
         *error = QStringLiteral("[%1] has no key %2").arg(section, QLatin1String(key.name));
@@ -227,6 +243,7 @@ bool ReadKeys(const IniDocument& doc, const QString& section, MarkSettings& s,
 QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) {
   const Limits& l = key.limits;
   if (!l.ranged && !l.required) return {};
+  if (key.onlyWith && !key.onlyWith->get(s)) return {};
   return std::visit(
       [&](const auto& field) -> QString {
         const auto& value = field.get(s);

@@ -53,13 +53,15 @@ void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks, const QS
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
 
 // Reads settings in the format SaveMarkSettings writes: the signs, and the section of every mark
-// whose sign is 1 (each of its keys must be there and hold a value of its kind). Empty, with the
-// reason in `error`, when the file cannot be read or is malformed.
+// whose sign is 1 (each of its keys must be there and hold a value of its kind; the choice of
+// fitting the picture's width may be missing, and is then off). Empty, with the reason in
+// `error`, when the file cannot be read or is malformed.
 std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error = nullptr);
 
 // Why the settings of a ticked mark cannot be drawn, as "[section] key=value" and the range it
 // must keep (font sizes 1 to 1638 points, position codes, blends 1 to 255, bar counts 1 to 3, a
-// picture for an image mark); empty when every ticked mark can be drawn.
+// picture for an image mark, its width 1 to 100 % when it fits the picture's width); empty when
+// every ticked mark can be drawn.
 QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks);
 
 // The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.

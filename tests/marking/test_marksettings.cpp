@@ -34,6 +34,8 @@ MarkSettings AllFiveMarks() {
   s.imageLogo.y = -5;
   s.imageLogo.picturePath = QStringLiteral("/home/user/图片/logo.bmp");
   s.imageLogo.maskColour = 0x00FFFFFF;
+  s.imageLogo.fitWidth = true;
+  s.imageLogo.widthPercent = 35;
 
   s.textLogo.text = QStringLiteral("拍摄于<日期>");
   s.textLogo.colour = 255;
@@ -44,6 +46,7 @@ MarkSettings AllFiveMarks() {
   s.textLogo.font.underline = true;
   s.textLogo.x = 0;
   s.textLogo.y = 12;
+  s.textLogo.fitWidth = true;
 
   s.imageWatermark.position = QStringLiteral("9");
   s.imageWatermark.x = 1;
@@ -90,12 +93,15 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "BarFontStrikeThrough=False\r\n"
       "BarFontUnderLine=False\r\n"
       "Barnum=3\r\n"
+      "BarFitWidth=False\r\n"
       "[ImgLogo]\r\n"
       "ILPos=8\r\n"
       "ILX=10\r\n"
       "ILY=-5\r\n"
       "ILFileName=/home/user/图片/logo.bmp\r\n"
       "ILMaskColor=16777215\r\n"
+      "ILFitWidth=True\r\n"
+      "ILWidthPercent=35\r\n"
       "[TxtLogo]\r\n"
       "TLStr=拍摄于<日期>\r\n"
       "TLcolor=255\r\n"
@@ -108,6 +114,7 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "TLfontunderline=True\r\n"
       "TLx=0\r\n"
       "TLy=12\r\n"
+      "TLfitwidth=True\r\n"
       "[ImgWM]\r\n"
       "ImgWMpos=9\r\n"
       "ImgWMx=1\r\n"
@@ -115,6 +122,8 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "ImgWMfilename=/srv/wm.gif\r\n"
       "ImgWMmaskcolor=0\r\n"
       "ImgWMblend=128\r\n"
+      "ImgWMfitwidth=False\r\n"
+      "ImgWMwidthpercent=20\r\n"
       "[TxtWM]\r\n"
       "TxtWMblend=255\r\n"
       "TxtWMx=-3\r\n"
@@ -127,7 +136,8 @@ TEST(MarkSettings, AllFiveMarksAreWrittenSectionBySectionKeyByKey) {
       "TxtWMfontbold=False\r\n"
       "TxtWMfontitalic=False\r\n"
       "TxtWMfontstrikethrough=True\r\n"
-      "TxtWMfontunderline=False\r\n");
+      "TxtWMfontunderline=False\r\n"
+      "TxtWMfitwidth=False\r\n");
   const QByteArray written = ReadAll(home.File(QStringLiteral("Ostrel.ini")));
   EXPECT_EQ(written, ToAnsi(expected));
   // Chinese as its GBK bytes, the copyright sign as its four bytes of GB18030.
@@ -216,6 +226,45 @@ TEST(MarkSettings, WhatIsWrittenReadsBackAsTheSameSettings) {
   EXPECT_FALSE(ChecksFromSigns(*barOnly).textLogo);
 }
 
+// Files written before marks could fit the picture's width lack the keys of that choice: they
+// read as marks of fixed size, as the command line and older settings files need.
+TEST(MarkSettings, FilesWithoutTheFitKeysReadAsFixedSizes) {
+  TempProgramFolder home;
+  const QString ini = SettingsFilePath();
+  MarkSettings s = AllFiveMarks();
+  s.bars.fitWidth = s.textWatermark.fitWidth = s.imageWatermark.fitWidth = true;
+  s.imageWatermark.widthPercent = 100;
+  SaveMarkSettings(s, {true, true, true, true, true});
+  QString error;
+  const std::optional<MarkSettings> fitting = ReadMarkSettings(ini, &error);
+  ASSERT_TRUE(fitting) << error.toStdString();
+  EXPECT_EQ(*fitting, s);
+
+  const QByteArray file = ReadAll(ini);
+  QByteArray older;
+  for (const QByteArray& line : file.split('\n'))
+    if (!line.isEmpty() && !line.toLower().contains("fitwidth") &&
+        !line.toLower().contains("widthpercent"))
+      older += line + '\n';
+  ASSERT_EQ(older.count('\n'), file.count('\n') - 7);
+  WriteAll(ini, older);
+  const std::optional<MarkSettings> fixed = ReadMarkSettings(ini, &error);
+  ASSERT_TRUE(fixed) << error.toStdString();
+  MarkSettings expected = s;
+  expected.bars.fitWidth = expected.textLogo.fitWidth = expected.textWatermark.fitWidth = false;
+  expected.imageLogo.fitWidth = expected.imageWatermark.fitWidth = false;
+  expected.imageLogo.widthPercent = expected.imageWatermark.widthPercent = kDefaultWidthPercent;
+  EXPECT_EQ(*fixed, expected);
+
+  // A width that only counts with the choice made is not looked at without it.
+  s.imageWatermark.fitWidth = false;
+  s.imageWatermark.widthPercent = 0;
+  SaveMarkSettings(s, {true, true, true, true, true});
+  const std::optional<MarkSettings> unticked = ReadMarkSettings(ini, &error);
+  ASSERT_TRUE(unticked) << error.toStdString();
+  EXPECT_EQ(*unticked, s);
+}
+
 TEST(MarkSettings, ASettingsFileReadsTheSameInUtf8AndWithEachLineBreak) {
   TempProgramFolder home;
   MarkSettings s = AllFiveMarks();
@@ -270,6 +319,11 @@ TEST(MarkSettings, MalformedSettingsFilesAreRefusedWithTheReason) {
       {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=1\r\nTLfontname=Arial\r\nTLpos=3\r\n"
                "TLfontsize=9\r\nTLfontbold=yes\r\n",
        "[TxtLogo] TLfontbold=yes is not a valid value"},
+      {signs + "[TxtLogo]\r\nTLStr=x\r\nTLcolor=1\r\nTLfontname=Arial\r\nTLpos=3\r\n"
+               "TLfontsize=9\r\nTLfontbold=False\r\nTLfontitalic=False\r\n"
+               "TLfontstrikethrough=False\r\nTLfontunderline=False\r\nTLx=0\r\nTLy=0\r\n"
+               "TLfitwidth=yes\r\n",
+       "[TxtLogo] TLfitwidth=yes is not a valid value"},
       {"[SIGN]\r\nBarSign=40000\r\n", "[SIGN] BarSign=40000 is not a valid value"},
   };
   for (const Case& c : cases) {
@@ -315,6 +369,13 @@ TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
        "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
       {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); },
        "[ImgWM] ImgWMfilename 为空：需要一张图片"},
+      {[](MarkSettings& s) { s.imageLogo.widthPercent = 0; },
+       "[ImgLogo] ILWidthPercent=0 超出范围（1 到 100）"},
+      {[](MarkSettings& s) {
+         s.imageWatermark.fitWidth = true;
+         s.imageWatermark.widthPercent = 101;
+       },
+       "[ImgWM] ImgWMwidthpercent=101 超出范围（1 到 100）"},
   };
   EXPECT_EQ(CheckMarkSettings(AllFiveMarks(), all), QString());
   for (const Case& c : cases) {
