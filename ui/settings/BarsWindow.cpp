@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Skin.h"
+#include "ui/settings/FitWidthChoice.h"
 
 namespace ostrelay {
 namespace {
@@ -74,7 +75,10 @@ BarsWindow::BarsWindow(SettingsWindowServices services, QWidget* parent)
   grid->addWidget(styleFrame, 4, 0, 1, 2);
   grid->addWidget(placeFrame, 4, 2, 1, 2);
 
-  grid->addLayout(OkCancelRow("Command1", "Command2"), 5, 0, 1, 4);
+  fit_ = new FitWidthChoice(false, this);
+  grid->addWidget(fit_, 5, 0, 1, 4);
+
+  grid->addLayout(OkCancelRow("Command1", "Command2"), 6, 0, 1, 4);
 
   for (int i = 0; i < 2; ++i)
     connect(sideChecks_[i], &QCheckBox::toggled, this, &BarsWindow::UpdateSides);
@@ -124,6 +128,7 @@ void BarsWindow::ShowStored() {
     ShowFont(sample_, state_.font);
     state_.textColour = previewText_ = b.textColour;
     ShowPreviewColours();
+    fit_->Show(b.fitWidth);
   }
 }
 
@@ -178,6 +183,7 @@ void BarsWindow::Accept() {
   BarsEdit edit = state_;
   edit.topText = topText_->text();
   edit.bottomText = bottomText_->text();
+  edit.fitWidth = fit_->Fit();
   for (const QString& notice : BarNotices(edit.sides, edit.topText, edit.bottomText))
     Notice(notice, QStringLiteral("Error"));
   ++Settings().signs.bar;

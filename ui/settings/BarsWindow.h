@@ -9,6 +9,8 @@ class QRadioButton;
 
 namespace ostrelay {
 
+class FitWidthChoice;
+
 // "广告条设置": the text, colours, font, style and text place of the advertising bars.
 class BarsWindow : public SettingsWindow {
   Q_OBJECT
@@ -45,6 +47,7 @@ class BarsWindow : public SettingsWindow {
   QLineEdit* sample_ = nullptr;
   QRadioButton* styleOptions_[3] = {};  // 1 and 2 are used
   QRadioButton* placeOptions_[3] = {};
+  FitWidthChoice* fit_ = nullptr;
 };
 
 }  // namespace ostrelay

@@ -9,6 +9,7 @@
 #include "ui/Skin.h"
 #include "ui/WindowPlace.h"
 #include "ui/settings/BlendControl.h"
+#include "ui/settings/FitWidthChoice.h"
 
 namespace ostrelay {
 
@@ -28,6 +29,9 @@ ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, PlacedMark mar
   layout->addLayout(pictureRow);
   connect(open, &QPushButton::clicked, this, &ImageMarkWindow::ChoosePicture);
   connect(pick, &QPushButton::clicked, this, &ImageMarkWindow::PickMaskColour);
+
+  fit_ = new FitWidthChoice(true, this);
+  layout->addWidget(fit_);
 
   AddPlacement(layout, QStringLiteral("Error"));
   layout->addLayout(OkCancelRow("Command3", "Command4"));
@@ -51,6 +55,7 @@ void ImageMarkWindow::ShowStored() {
   maskSwatch_->SetColour(m.maskColour);
   if (IsWatermark()) Blend()->SetEntry(QString::number(m.blend));
   ShowStoredPlace(m.position, m.x, m.y);
+  fit_->Show(m.fitWidth, m.widthPercent);
 }
 
 void ImageMarkWindow::ChoosePicture() {
@@ -101,6 +106,8 @@ void ImageMarkWindow::Accept() {
   if (!TakePlacement(edit)) return;
   edit.picturePath = markPicturePath_;
   edit.maskColour = maskSwatch_->Colour();
+  edit.fitWidth = fit_->Fit();
+  edit.widthPercent = fit_->Percent();
   StoreImageMark(mark_, edit, IsWatermark());
   close();
 }

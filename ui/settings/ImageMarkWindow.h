@@ -8,6 +8,8 @@
 
 namespace ostrelay {
 
+class FitWidthChoice;
+
 // The image watermark window "图片水印设置" and the image logo window "图片LOGO设置": the choice of
 // the mark picture, its mask colour in the swatch `Shape1` (picked with the transparent-colour
 // picker), the position frame and OK and Cancel, which both close the picker. The watermark adds
@@ -40,6 +42,7 @@ class ImageMarkWindow : public PlacedMarkWindow {
   ImageMarkSettings& mark_;
   QString markPicturePath_;
   ColourSwatch* maskSwatch_ = nullptr;
+  FitWidthChoice* fit_ = nullptr;
   QPointer<MaskColourPicker> picker_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "ui/Skin.h"
 #include "ui/settings/BlendControl.h"
+#include "ui/settings/FitWidthChoice.h"
 
 namespace ostrelay {
 TextMarkWindow::TextMarkWindow(SettingsWindowServices services, PlacedMark mark, QWidget* parent)
@@ -32,6 +33,9 @@ TextMarkWindow::TextMarkWindow(SettingsWindowServices services, PlacedMark mark,
   layout->addLayout(dialogButtons);
   connect(font, &QPushButton::clicked, this, &TextMarkWindow::ChooseFont);
   connect(colour, &QPushButton::clicked, this, &TextMarkWindow::ChooseColour);
+
+  fit_ = new FitWidthChoice(false, this);
+  layout->addWidget(fit_);
 
   AddPlacement(layout, ApplicationTitle());
   layout->addLayout(OkCancelRow("Command1", "Command2"));
@@ -60,6 +64,7 @@ void TextMarkWindow::ShowStored() {
   ShowTextColours();
   if (Blend()) Blend()->SetValue(m.blend);
   ShowStoredPlace(m.position, m.x, m.y);
+  fit_->Show(m.fitWidth);
 }
 
 void TextMarkWindow::ShowTextColours() {
@@ -93,6 +98,7 @@ void TextMarkWindow::Accept() {
   edit.text = textBox_->text();
   edit.font = workingFont_;
   edit.colour = workingColour_;
+  edit.fitWidth = fit_->Fit();
   StoreTextMark(mark_, edit, IsWatermark());
   close();
 }

@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace ostrelay {
 
+class FitWidthChoice;
+
 // The text watermark window "文字水印设置" and the text logo window "文字LOGO设置": the text box
 // `StrText` that shows the text in the chosen font and colour, the font and colour buttons, the
 // position frame and OK and Cancel. The watermark adds the blend strength.
@@ -34,6 +36,7 @@ class TextMarkWindow : public PlacedMarkWindow {
   WinColor workingColour_ = kBlack;
   WinColor textBack_ = kWhite;
   QLineEdit* textBox_ = nullptr;
+  FitWidthChoice* fit_ = nullptr;
 };
 
 using TextWatermarkWindow = MarkWindowOf<TextMarkWindow, PlacedMark::TextWatermark>;

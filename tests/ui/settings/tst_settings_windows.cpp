@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -612,6 +613,76 @@ class SettingsWindowsTest : public QObject {
     QTRY_VERIFY(!iw->Picker());
     QCOMPARE(ticks_, 0);
     QCOMPARE(settings_.signs.imageWatermark + settings_.signs.imageLogo, 0);
+  }
+
+  // "按图片宽度缩放": off in a fresh window; OK stores what the box says (and for an image mark
+  // the width in % beside it, which counts only while the box is ticked); opened again, the
+  // window shows what was stored.
+  void fitWidthIsShownAndStored_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addRow("bars") << "FrmBars";
+    QTest::addRow("text watermark") << "FrmTxtWM";
+    QTest::addRow("text logo") << "FrmTxtLogo";
+    QTest::addRow("image watermark") << "FrmImgWM";
+    QTest::addRow("image logo") << "FrmImgLogo";
+  }
+  void fitWidthIsShownAndStored() {
+    QFETCH(QString, window);
+    const bool image = window.startsWith(QLatin1String("FrmImg"));
+    const QString picture = MarkPicture();
+    const auto stored = [&]() -> std::pair<bool, int> {
+      const MarkSettings& s = settings_;
+      if (window == QLatin1String("FrmBars")) return {s.bars.fitWidth, -1};
+      if (window == QLatin1String("FrmTxtWM")) return {s.textWatermark.fitWidth, -1};
+      if (window == QLatin1String("FrmTxtLogo")) return {s.textLogo.fitWidth, -1};
+      if (window == QLatin1String("FrmImgWM"))
+        return {s.imageWatermark.fitWidth, s.imageWatermark.widthPercent};
+      return {s.imageLogo.fitWidth, s.imageLogo.widthPercent};
+    };
+    // Opens the window, checks what it shows, sets the box (and the width) and takes OK.
+    const auto session = [&](bool shown, int shownPercent, bool fit, int percent) {
+      auto w = Open(window);
+      auto* box = Find<QCheckBox>(*w, "ChkFitWidth");
+      QVERIFY(box);
+      QCOMPARE(box->text(), QStringLiteral("按图片宽度缩放(&Z)"));
+      QCOMPARE(box->isChecked(), shown);
+      auto* width = w->findChild<QSpinBox*>(QStringLiteral("TxtWidthPercent"));
+      QCOMPARE(width != nullptr, image);
+      if (image) {
+        QCOMPARE(width->value(), shownPercent);
+        QCOMPARE(width->minimum(), 1);
+        QCOMPARE(width->maximum(), 100);
+        QCOMPARE(width->isEnabled(), shown);
+      }
+      if (box->isChecked() != fit) ClickMark(box);
+      QCOMPARE(box->isChecked(), fit);
+      if (image) QCOMPARE(width->isEnabled(), fit);
+      if (image && fit) {
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, QString::number(percent));
+        QCOMPARE(width->value(), percent);
+      }
+      if (window.startsWith(QLatin1String("FrmTxt")))
+        TypeInto(Find<QLineEdit>(*w, "StrText"), QStringLiteral("文字"));
+      if (image) {
+        dialogs_->AnswerNextOpenFile(picture);
+        Click(Find<QPushButton>(*w, "Command1"));
+      }
+      Click(Find<QPushButton>(*w, OkName(window)));
+      QVERIFY(!w->isVisible());
+    };
+    session(false, kDefaultWidthPercent, true, 35);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(stored(), std::make_pair(true, image ? 35 : -1));
+    // Unticked, the width stays as it was.
+    session(true, 35, false, 35);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(stored(), std::make_pair(false, image ? 35 : -1));
+    session(false, 35, false, 35);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(dialogs_->Messages().empty());
+    QCOMPARE(ticks_, 3);
   }
 
   // A mark ticked on the main window and run without ever being set up: the load copes.
