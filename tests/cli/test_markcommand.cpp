@@ -271,6 +271,55 @@ TEST_F(MarkOverSources, FilesThatCannotGrowFailEachPictureAndDamageNone) {
   EXPECT_EQ(CheckEveryPictureWhole(), 0);
 }
 
+// A settings file with the keys of marks that fit the width: an image logo at 20 % of each
+// picture's width is 200 pixels wide on a picture 1000 wide and 800 on one 4000 wide. Without the
+// keys the same file draws the mark at its own size.
+TEST_F(MarkCommand, MarksThatFitTheWidthScaleWithEachPicture) {
+  const QString folder = dir_.filePath(QStringLiteral("wide"));
+  QDir().mkpath(folder);
+  const QRgb grey = qRgb(128, 128, 128);
+  test::SolidImage(1000, 400, grey).save(folder + QStringLiteral("/a.jpg"));
+  test::SolidImage(4000, 1600, grey).save(folder + QStringLiteral("/b.jpg"));
+  const QString logo = dir_.filePath(QStringLiteral("logo.bmp"));
+  test::SolidImage(50, 25, qRgb(255, 0, 0)).save(logo);
+  MarkSettings s;
+  s.imageLogo.picturePath = logo;
+  s.imageLogo.position = QStringLiteral("1");
+  s.imageLogo.maskColour = 0x00FFFFFF;
+  s.imageLogo.fitWidth = true;
+  s.imageLogo.widthPercent = 20;
+  const QString fitting = dir_.filePath(QStringLiteral("fitting.ini"));
+  SaveMarkSettings(s, {.imageLogo = true}, fitting);
+  ASSERT_TRUE(test::ReadAll(fitting).contains("ILFitWidth=True\r\nILWidthPercent=20\r\n"));
+  QByteArray older = test::ReadAll(fitting);
+  older.replace("ILFitWidth=True\r\nILWidthPercent=20\r\n", "");
+  const QString fixed = dir_.filePath(QStringLiteral("fixed.ini"));
+  test::WriteAll(fixed, older);
+
+  // The red pixels of a row of the marked picture (a bitmap under the picture's own name).
+  const auto redInRow = [&](const char* name, int row) {
+    QImageReader reader(folder + QStringLiteral("/temp/") + QLatin1String(name));
+    reader.setDecideFormatFromContent(true);
+    const QImage out = reader.read().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int x = 0; x < out.width(); ++x)
+      if (qRed(out.pixel(x, row)) > 200 && qGreen(out.pixel(x, row)) < 60) ++red;
+    return red;
+  };
+  const struct {
+    QString settings;
+    int inA, inB;
+  } cases[] = {{fitting, 200, 800}, {fixed, 50, 50}};
+  for (const auto& c : cases) {
+    const CliResult r = RunCli({QStringLiteral("--settings"), c.settings,
+                                QStringLiteral("--format"), QStringLiteral("bmp"), folder},
+                               dir_.filePath(QStringLiteral("home")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(redInRow("a.jpg", 10), c.inA) << c.settings.toStdString();
+    EXPECT_EQ(redInRow("b.jpg", 10), c.inB) << c.settings.toStdString();
+  }
+}
+
 TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   const QString home = dir_.filePath(QStringLiteral("home"));
   const QString folder = dir_.filePath(QStringLiteral("one"));
@@ -283,6 +332,10 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   MarkSettings hugeBar = settings_;
   hugeBar.bars.font.sizePt = 12000;  // would make a picture 38760 pixels high
   SaveMarkSettings(hugeBar, {.bar = true}, dir_.filePath(QStringLiteral("huge-bar.ini")));
+  MarkSettings noWidth = logo;
+  noWidth.imageLogo.fitWidth = true;
+  noWidth.imageLogo.widthPercent = 0;
+  SaveMarkSettings(noWidth, {.imageLogo = true}, dir_.filePath(QStringLiteral("no-width.ini")));
 
   struct Case {
     QStringList args;
@@ -304,6 +357,8 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
       {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder},
        "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("no-width.ini")), folder},
+       "[ImgLogo] ILWidthPercent=0 超出范围（1 到 100）"},
       {{QStringLiteral("--settings"), settingsFile_, QStringLiteral("--type"),
         QStringLiteral("png"), folder},
        "--type takes"},
