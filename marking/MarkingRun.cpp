@@ -96,7 +96,8 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
       const int orientation = ExifOrientation(*bytes);
       if (orientation == 1) {
         // Bars that fit the width take their height from it: the header tells it.
-        const int width = JpegSize(*bytes).value_or(QSize()).width();
+        const int width =
+            engine.Settings().bars.fitWidth ? JpegSize(*bytes).value_or(QSize()).width() : 0;
         return DecodePicture(*bytes, &memory, engine.RoomFor(texts, width), &roomy);
       }
       // A photo stored sideways is marked as it is seen: turned upright first. The room would be

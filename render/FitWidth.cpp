@@ -42,7 +42,7 @@ TextMarkSettings FittedTextMark(const TextMarkSettings& mark, int pictureWidth) 
 
 QSize FittedMarkSize(QSize mark, int percent, int pictureWidth) {
   if (mark.isEmpty() || pictureWidth <= 0 || percent <= 0) return {};
-  const double width = std::max(1.0, RoundHalfEven(pictureWidth * percent / 100.0));
+  const double width = std::max(1.0, RoundHalfEven(pictureWidth * (percent / 100.0)));
   const double height = std::max(1.0, RoundHalfEven(width * mark.height() / mark.width()));
   // A mark too large to hold (a sliver of a picture made very tall) is not drawn.
   if (!FitsInMemory(static_cast<qint64>(width), static_cast<qint64>(std::min(height, 1e12))))
