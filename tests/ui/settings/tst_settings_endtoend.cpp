@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 #include <functional>
 
@@ -170,6 +171,38 @@ class SettingsEndToEndTest : public QObject {
       QCOMPARE(Count(out, QRect(0, 0, kWidth, kHeight), red), 30 * 20 - 10 * 10);
       QCOMPARE(Count(out, corner, [](QRgb c) { return qGreen(c) > 200; }), 0);
     }
+  }
+
+  // "按图片宽度缩放" ticked at 50 %: the mark is half as wide as each picture, keeping its aspect
+  // (30 x 20 becomes 80 x 53 on a picture 160 wide), and the run keeps the choice in the settings
+  // file.
+  void imageLogoThatFitsTheWidth() {
+    QWidget* w = OpenFromMain("Command4", "FrmImgLogo");
+    QVERIFY(w);
+    program_->Dialogs().AnswerNextOpenFile(MarkPicture());
+    Click(Find<QPushButton>(*w, "Command1"));
+    PickWhite(*w);
+    ClickMark(FindIndexed<QRadioButton>(*w, "Option1", 1));  // top left
+    TypeInto(Find<QLineEdit>(*w, "Text3"), QStringLiteral("0"));
+    TypeInto(Find<QLineEdit>(*w, "Text4"), QStringLiteral("0"));
+    ClickMark(Find<QCheckBox>(*w, "ChkFitWidth"));
+    auto* width = Find<QSpinBox>(*w, "TxtWidthPercent");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("50"));
+    Click(Find<QPushButton>(*w, "Command3"));
+    QVERIFY(Find<QCheckBox>(*main_, "ILChk")->isChecked());
+
+    // Mostly red: more than half the pixel is the mark's.
+    const auto red = [](QRgb c) { return qRed(c) >= 192 && qGreen(c) < 96; };
+    for (const QImage& out : RunBatch()) {
+      QCOMPARE(out.size(), QSize(kWidth, kHeight));
+      const int across = Count(out, QRect(0, 2, kWidth, 1), red);
+      const int down = Count(out, QRect(2, 0, 1, kHeight), red);
+      QVERIFY2(std::abs(across - 80) <= 1, qPrintable(QString::number(across)));
+      QVERIFY2(std::abs(down - 53) <= 1, qPrintable(QString::number(down)));
+    }
+    QVERIFY(ReadAll(SettingsFilePath()).contains("ILFitWidth=True\r\nILWidthPercent=50\r\n"));
   }
 
   void imageWatermark() {
