@@ -40,7 +40,7 @@ QImage MaskedMarkPicture(const QImage& mark, WinColor maskColour);
 QImage FittedMarkPicture(const QImage& masked, int percent, int pictureWidth);
 
 // Draws a mark picture with its alpha over `picture` with its top-left corner at `at`, clipped.
-// The part of the picture it covers.
+// Where on the picture the mark lands, clipped to it.
 QRect DrawMarkPictureInto(QImage& picture, const QImage& mark, QPoint at);
 
 }  // namespace ostrelay
