@@ -27,6 +27,8 @@ class TextMarkWindow : public PlacedMarkWindow {
   void ChooseFont();
   void ChooseColour();
   void ShowTextColours();
+  // The watermark's preview: the text as it is typed, on the selected photo.
+  void ShowOwnSample();
 
   TextMarkSettings& mark_;
   float startSize_;
@@ -34,6 +36,7 @@ class TextMarkWindow : public PlacedMarkWindow {
   WinColor workingColour_ = kBlack;
   WinColor textBack_ = kWhite;
   QLineEdit* textBox_ = nullptr;
+  QImage photo_;  // the selected photo's sample; null without one
 };
 
 using TextWatermarkWindow = MarkWindowOf<TextMarkWindow, PlacedMark::TextWatermark>;
