@@ -21,7 +21,9 @@ template <typename Window>
 void RegisterSettingsWindow(MainWindow& main, const char* name, MarkKind mark) {
   main.RegisterWindow(QLatin1String(name), QStringLiteral("settings"), [&main, mark]() -> QWidget* {
     SettingsWindowServices services{main.Services().settings, main.Services().dialogs,
-                                    [&main, mark] { main.SetMarkTicked(mark, true); }};
+                                    [&main, mark] { main.SetMarkTicked(mark, true); },
+                                    [&main, mark] { main.MarkStored(mark); },
+                                    [&main] { return main.SelectedPicture(); }};
     return new Window(services, &main);
   });
 }

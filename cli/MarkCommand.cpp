@@ -22,16 +22,6 @@ class PrintingView : public RunView {
   void ShowMainWindow() override {}
 };
 
-// A ticked image mark whose picture cannot be loaded would fail on every picture: refused before
-// the run starts.
-QString UnloadableMarkPicture(const MarkSettings& s, const MarkChecks& checks) {
-  if (checks.imageLogo && LoadPicture(s.imageLogo.picturePath).isNull())
-    return s.imageLogo.picturePath;
-  if (checks.imageWatermark && LoadPicture(s.imageWatermark.picturePath).isNull())
-    return s.imageWatermark.picturePath;
-  return {};
-}
-
 // The pictures of a list file (or of standard input for "-"), one path a line, made absolute
 // against the current folder; blank lines are left out.
 std::optional<QStringList> ReadPictureList(const QString& listPath, QString* error) {
@@ -118,9 +108,9 @@ CommandResult RunMark(const Invocation& call) {
   std::optional<MarkSettings> settings = ReadMarkSettings(settingsPath, &error);
   if (!settings) return UsageError{QStringLiteral("the settings cannot be used: ") + error};
   inputs.checks = ChecksFromSigns(*settings);
-  const QString badMark = UnloadableMarkPicture(*settings, inputs.checks);
-  if (!badMark.isEmpty())
-    return UsageError{QStringLiteral("the mark picture \"%1\" cannot be loaded").arg(badMark)};
+  // A ticked image mark whose picture cannot be loaded would fail on every picture.
+  if (const QString problem = CheckMarkPictures(*settings, inputs.checks); !problem.isEmpty())
+    return UsageError{QStringLiteral("the settings cannot be used: ") + problem};
 
   CreateFolder(WorkFolder());
   CreateFolder(LabelFolder());

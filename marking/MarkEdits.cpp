@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "marking/MarkingRun.h"
+#include "platform/PictureBox.h"
 #include "platform/Units.h"
 #include "render/ImageMark.h"
 
@@ -147,6 +148,62 @@ QImage BlendPreview(const QImage& background, const QImage& text, int strength) 
     source = source.scaled(result.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   BlendConstantAlpha(result, source, strength);
   return result;
+}
+
+QImage PhotoSample(const QString& path) {
+  const QImage photo = LoadPicture(path);
+  if (photo.isNull()) return {};
+  const QSize size(kSampleWidth, kSampleHeight);
+  const QImage covering =
+      photo.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return covering
+      .copy(QRect(
+          QPoint((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2),
+          size))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TextSampleOver(const QImage& photo, const QString& text, const FontSpec& font,
+                      WinColor colour) {
+  QImage sample = photo.convertToFormat(QImage::Format_RGB32);
+  QPainter p(&sample);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont shown = MakeFont(font);
+  // As large as it was chosen, unless the sample is too small for it.
+  shown.setPixelSize(std::max(1, static_cast<int>(std::lround(font.sizePt * 96.0 / 72.0))));
+  const QRect room = sample.rect().adjusted(4, 4, -4, -4);
+  for (int tries = 0; tries < 40; ++tries) {
+    const QRect needed = QFontMetrics(shown).boundingRect(room, Qt::AlignCenter, text);
+    if ((needed.width() <= room.width() && needed.height() <= room.height()) ||
+        shown.pixelSize() <= 6)
+      break;
+    shown.setPixelSize(shown.pixelSize() * 9 / 10);
+  }
+  p.setFont(shown);
+  p.setPen(ToQColor(colour));
+  p.drawText(room, Qt::AlignCenter, text);
+  return sample;
+}
+
+QImage PictureSampleOver(const QImage& photo, const QImage& mark, WinColor maskColour) {
+  QImage sample = photo.convertToFormat(QImage::Format_RGB32);
+  if (mark.isNull()) return sample;
+  // The mask colour goes first, so that scaling blends the edges of what is left.
+  QImage masked = mark.convertToFormat(QImage::Format_ARGB32);
+  const QRgb mask = ToQColor(maskColour).rgb() & 0xFFFFFF;
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == mask) row[x] = 0;
+  }
+  const QSize room = sample.size() - QSize(8, 8);
+  if (masked.width() > room.width() || masked.height() > room.height())
+    masked = masked.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QPainter p(&sample);
+  p.drawImage(
+      QPoint((sample.width() - masked.width()) / 2, (sample.height() - masked.height()) / 2),
+      masked);
+  return sample;
 }
 
 int16_t BarSidesOf(bool top, bool bottom) {

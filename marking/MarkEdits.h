@@ -123,6 +123,15 @@ QImage BlendSampleBackground();
 QImage BlendSampleText();
 QImage BlendPreview(const QImage& background, const QImage& text, int strength);
 
+// The user's own samples, once a photo is chosen: the photo at `path` cut to the samples' shape
+// around its middle and scaled to their size (null when it cannot be read), and that sample with
+// the mark drawn in its middle: a text in the mark's font and colour, or a mark picture without
+// its mask colour, each scaled down as far as it must to fit.
+QImage PhotoSample(const QString& path);
+QImage TextSampleOver(const QImage& photo, const QString& text, const FontSpec& font,
+                      WinColor colour);
+QImage PictureSampleOver(const QImage& photo, const QImage& mark, WinColor maskColour);
+
 // ---- What "确定" stores, window by window ----
 
 // The advertising bars window.

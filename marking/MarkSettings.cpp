@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 
 namespace ostrelay {
@@ -37,20 +38,22 @@ constexpr auto At = MakeField<path...>();
 // puts it in use and its keys in order. Writing and reading both go by this one table.
 using Member =
     std::variant<Field<int16_t>, Field<WinColor>, Field<float>, Field<bool>, Field<QString>>;
-// What a value must be for its mark to be drawn: a number within [min, max], or a text that is
-// not empty.
+// What a value must be for its mark to be drawn: a number within [min, max], a text that is not
+// blank, or the path of a picture that is there.
 struct Limits {
   double min = 0;
   double max = 0;
   bool ranged = false;
   bool required = false;
+  bool picture = false;
 };
 constexpr Limits kFontSize{1, 1638, true};
 // The places the drawing knows; the logos' windows offer 0 to 8, but a 9 (centre) draws too.
 constexpr Limits kPosition{0, 9, true};
 constexpr Limits kBlend{1, 255, true};
 constexpr Limits kBarCount{1, 3, true};
-constexpr Limits kPicture{0, 0, false, true};
+constexpr Limits kMarkText{0, 0, false, true};
+constexpr Limits kPicture{0, 0, false, true, true};
 constexpr Limits kWidthPercent{1, 100, true};
 
 struct Key {
@@ -64,10 +67,22 @@ struct Key {
 };
 struct Section {
   const char* name;
+  const char* caption;  // the mark as the main window names it
   Field<int16_t> sign;
   std::vector<Key> keys;
   bool MarkChecks::*ticked = nullptr;  // the check box that puts the mark in use
 };
+
+// The marks flagged in either set.
+MarkChecks Either(const MarkChecks& a, const MarkChecks& b) {
+  return {a.bar || b.bar, a.textLogo || b.textLogo, a.imageLogo || b.imageLogo,
+          a.imageWatermark || b.imageWatermark, a.textWatermark || b.textWatermark};
+}
+
+// A mark's flag in a set of flags.
+bool Flag(const MarkChecks& checks, const Section& section) {
+  return checks.*section.ticked;
+}
 
 using M = MarkSettings;
 using Signs = MarkSigns;
@@ -79,6 +94,7 @@ using Font = FontSpec;
 const std::vector<Section>& Layout() {
   static const std::vector<Section> layout = {
       {"MyBar",
+       "广告条",
        At<&M::signs, &Signs::bar>,
        {{"strBar1", At<&M::bars, &Bar::topText>},
         {"strBar2", At<&M::bars, &Bar::bottomText>},
@@ -96,6 +112,7 @@ const std::vector<Section>& Layout() {
         {"BarFitWidth", At<&M::bars, &Bar::fitWidth>, {}, true}},
        &MarkChecks::bar},
       {"ImgLogo",
+       "图片LOGO",
        At<&M::signs, &Signs::imageLogo>,
        {{"ILPos", At<&M::imageLogo, &Img::position>, kPosition},
         {"ILX", At<&M::imageLogo, &Img::x>},
@@ -107,8 +124,9 @@ const std::vector<Section>& Layout() {
          &At<&M::imageLogo, &Img::fitWidth>}},
        &MarkChecks::imageLogo},
       {"TxtLogo",
+       "文字LOGO",
        At<&M::signs, &Signs::textLogo>,
-       {{"TLStr", At<&M::textLogo, &Txt::text>},
+       {{"TLStr", At<&M::textLogo, &Txt::text>, kMarkText},
         {"TLcolor", At<&M::textLogo, &Txt::colour>},
         {"TLfontname", At<&M::textLogo, &Txt::font, &Font::name>},
         {"TLpos", At<&M::textLogo, &Txt::position>, kPosition},
@@ -122,6 +140,7 @@ const std::vector<Section>& Layout() {
         {"TLfitwidth", At<&M::textLogo, &Txt::fitWidth>, {}, true}},
        &MarkChecks::textLogo},
       {"ImgWM",
+       "图片水印",
        At<&M::signs, &Signs::imageWatermark>,
        {{"ImgWMpos", At<&M::imageWatermark, &Img::position>, kPosition},
         {"ImgWMx", At<&M::imageWatermark, &Img::x>},
@@ -134,11 +153,12 @@ const std::vector<Section>& Layout() {
          &At<&M::imageWatermark, &Img::fitWidth>}},
        &MarkChecks::imageWatermark},
       {"TxtWM",
+       "文字水印",
        At<&M::signs, &Signs::textWatermark>,
        {{"TxtWMblend", At<&M::textWatermark, &Txt::blend>, kBlend},
         {"TxtWMx", At<&M::textWatermark, &Txt::x>},
         {"TxtWMy", At<&M::textWatermark, &Txt::y>},
-        {"TxtWMstr", At<&M::textWatermark, &Txt::text>},
+        {"TxtWMstr", At<&M::textWatermark, &Txt::text>, kMarkText},
         {"TxtWMcolor", At<&M::textWatermark, &Txt::colour>},
         {"TxtWMfontname", At<&M::textWatermark, &Txt::font, &Font::name>},
         {"TxtWMpos", At<&M::textWatermark, &Txt::position>, kPosition},
@@ -240,10 +260,13 @@ bool ReadKeys(const IniDocument& doc, const QString& section, MarkSettings& s,
 }
 
 // Why the value of `key` keeps its mark from being drawn, or empty when it is fine.
-QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) {
+QString OutOfLimits(const MarkSettings& s, const Section& section, const Key& key) {
   const Limits& l = key.limits;
   if (!l.ranged && !l.required) return {};
   if (key.onlyWith && !key.onlyWith->get(s)) return {};
+  const QString where =
+      QStringLiteral("[%1] %2").arg(QLatin1String(section.name), QLatin1String(key.name));
+  const QString mark = QString::fromUtf8(section.caption);
   return std::visit(
       [&](const auto& field) -> QString {
         const auto& value = field.get(s);
@@ -251,11 +274,11 @@ QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) 
         const QString shown = Format(s, key.member);
         double number = 0;
         if constexpr (std::is_same_v<T, QString>) {
-          if (l.required)
-            return value.trimmed().isEmpty()
-                       ? QStringLiteral("[%1] %2 为空：需要一张图片")
-                             .arg(QLatin1String(section), QLatin1String(key.name))
-                       : QString();
+          if (l.required && value.trimmed().isEmpty())
+            return l.picture
+                       ? QStringLiteral("已勾选%1，但没有选择图片（%2 为空）").arg(mark, where)
+                       : QStringLiteral("已勾选%1，但没有要添加的文字（%2 为空）").arg(mark, where);
+          if (l.required) return {};
           bool ok = false;
           number = value.trimmed().toDouble(&ok);
           if (!ok) number = std::nan("");
@@ -265,10 +288,7 @@ QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) 
           return {};
         }
         if (number >= l.min && number <= l.max) return {};
-        return QStringLiteral("[%1] %2=%3 超出范围（%4 到 %5）")
-            .arg(QLatin1String(section), QLatin1String(key.name), shown)
-            .arg(l.min)
-            .arg(l.max);
+        return QStringLiteral("%1=%2 超出范围（%3 到 %4）").arg(where, shown).arg(l.min).arg(l.max);
       },
       key.member);
 }
@@ -276,10 +296,40 @@ QString OutOfLimits(const MarkSettings& s, const char* section, const Key& key) 
 }  // namespace
 
 QString CheckMarkSettings(const MarkSettings& s, const MarkChecks& checks) {
+  // First a mark with nothing to draw, then a value out of its range.
+  for (const bool nothingToDraw : {true, false})
+    for (const Section& section : Layout()) {
+      if (!(checks.*section.ticked)) continue;
+      for (const Key& key : section.keys) {
+        if (key.limits.required != nothingToDraw) continue;
+        if (QString problem = OutOfLimits(s, section, key); !problem.isEmpty()) return problem;
+      }
+    }
+  return {};
+}
+
+QStringList MissingMarkPictures(const MarkSettings& s, const MarkChecks& checks) {
+  QStringList missing;
+  const MarkChecks inUse = Either(checks, s.held);
+  for (const auto& [used, path] : {std::pair{inUse.imageLogo, s.imageLogo.picturePath},
+                                   std::pair{inUse.imageWatermark, s.imageWatermark.picturePath}})
+    if (used && !path.trimmed().isEmpty() && !QFileInfo(path).isFile() && !missing.contains(path))
+      missing << path;
+  return missing;
+}
+
+QString CheckMarkPictures(const MarkSettings& s, const MarkChecks& checks) {
   for (const Section& section : Layout()) {
-    if (!(checks.*section.ticked)) continue;
-    for (const Key& key : section.keys)
-      if (QString problem = OutOfLimits(s, section.name, key); !problem.isEmpty()) return problem;
+    if (!Flag(checks, section)) continue;
+    for (const Key& key : section.keys) {
+      if (!key.limits.picture) continue;
+      const QString& path = std::get<Field<QString>>(key.member).get(s);
+      const QString mark = QString::fromUtf8(section.caption);
+      if (!QFileInfo::exists(path))
+        return QStringLiteral("已勾选%1，但找不到它的图片“%2”").arg(mark, path);
+      if (LoadPicture(path).isNull())
+        return QStringLiteral("已勾选%1，但它的图片“%2”无法读取").arg(mark, path);
+    }
   }
   return {};
 }
@@ -303,21 +353,58 @@ QString SettingsFilePath() {
   return ProgramFolder() + QStringLiteral("/Ostrel.ini");
 }
 
+namespace {
+
+// The sign section from the ticks, and the section of every mark `written` flags. A file that
+// cannot be read is not overwritten.
+bool WriteSettingsFile(const MarkSettings& s, const MarkChecks& checks, const MarkChecks& written,
+                       const QString& iniPath) {
+  std::optional<IniDocument> doc = IniDocument::Load(iniPath);
+  if (!doc) return false;
+  MarkSettings ticks = s;
+  for (const Section& section : Layout()) section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
+  // All keys go into one document and the file is written once, with the same result as
+  // writing them key by key.
+  WriteKeys(*doc, kSignSection, ticks, SignKeys());
+  for (const Section& section : Layout())
+    if (Flag(written, section)) WriteKeys(*doc, QLatin1String(section.name), s, section.keys);
+  return doc->Save(iniPath);
+}
+
+}  // namespace
+
 void SaveMarkSettings(MarkSettings& s, const MarkChecks& checks, const QString& iniPath) {
   s.signs.bar = checks.bar ? 1 : 0;
   s.signs.textLogo = checks.textLogo ? 1 : 0;
   s.signs.imageLogo = checks.imageLogo ? 1 : 0;
   s.signs.imageWatermark = checks.imageWatermark ? 1 : 0;
   s.signs.textWatermark = checks.textWatermark ? 1 : 0;
+  WriteSettingsFile(s, checks, Either(checks, s.held), iniPath);
+}
 
-  // All keys go into one document and the file is written once, with the same result as
-  // writing them key by key.
-  std::optional<IniDocument> doc = IniDocument::Load(iniPath);
-  if (!doc) return;  // a file we cannot read is not overwritten
-  WriteKeys(*doc, kSignSection, s, SignKeys());
+bool StoreMarkSettings(const MarkSettings& s, const MarkChecks& checks, const QString& iniPath) {
+  return WriteSettingsFile(s, checks, s.held, iniPath);
+}
+
+bool LoadMarkSettings(MarkSettings& settings, const QString& iniPath) {
+  if (!QFileInfo(iniPath).isFile()) return false;
+  const std::optional<IniDocument> doc = IniDocument::Load(iniPath);
+  if (!doc) return false;
+  // Each value on its own: one that is missing or malformed keeps what was there.
+  auto readEach = [&doc, &settings](const QString& section, const std::vector<Key>& keys) {
+    bool any = false;
+    for (const Key& key : keys) {
+      const std::optional<QString> text = doc->Value(section, QLatin1String(key.name));
+      if (!text) continue;
+      any = true;
+      Parse(settings, key.member, *text);
+    }
+    return any;
+  };
+  readEach(kSignSection, SignKeys());
   for (const Section& section : Layout())
-    if (section.sign.get(s) == 1) WriteKeys(*doc, QLatin1String(section.name), s, section.keys);
-  doc->Save(iniPath);
+    if (readEach(QLatin1String(section.name), section.keys)) settings.held.*section.ticked = true;
+  return true;
 }
 
 std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error) {
@@ -332,10 +419,11 @@ std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* er
   }
   MarkSettings s;
   if (!ReadKeys(*doc, kSignSection, s, SignKeys(), error)) return std::nullopt;
-  for (const Section& section : Layout())
-    if (section.sign.get(s) == 1 &&
-        !ReadKeys(*doc, QLatin1String(section.name), s, section.keys, error))
-      return std::nullopt;
+  for (const Section& section : Layout()) {
+    if (section.sign.get(s) != 1) continue;
+    if (!ReadKeys(*doc, QLatin1String(section.name), s, section.keys, error)) return std::nullopt;
+    s.held.*section.ticked = true;
+  }
   if (const QString problem = CheckMarkSettings(s, ChecksFromSigns(s)); !problem.isEmpty()) {
     if (error) *error = problem;
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,17 @@ struct MarkSigns {
   bool operator==(const MarkSigns&) const = default;
 };
 
+// One flag per mark, as the main window's check boxes tick them.
+struct MarkChecks {
+  bool bar = false;             // BarChk
+  bool textLogo = false;        // TLChk
+  bool imageLogo = false;       // ILChk
+  bool imageWatermark = false;  // IWMChk
+  bool textWatermark = false;   // TWMChk
+
+  bool operator==(const MarkChecks&) const = default;
+};
+
 // The settings of the five marks, shared by the settings windows (which fill it), the marking
 // run (which reads it) and the main window (which ticks a mark's box when its sign is 1). One
 // instance lives as long as the program.
@@ -30,27 +42,37 @@ struct MarkSettings {
   TextMarkSettings textWatermark;
   ImageMarkSettings imageLogo;
   ImageMarkSettings imageWatermark;
+  // The marks whose settings the record holds: stored by a settings window's OK or read back
+  // from a settings file. Their windows open on these values, and the file keeps them.
+  MarkChecks held;
 
   bool operator==(const MarkSettings&) const = default;
-};
-
-// Which marks are ticked on the main window.
-struct MarkChecks {
-  bool bar = false;             // BarChk
-  bool textLogo = false;        // TLChk
-  bool imageLogo = false;       // ILChk
-  bool imageWatermark = false;  // IWMChk
-  bool textWatermark = false;   // TWMChk
 };
 
 // The settings file of the program folder.
 QString SettingsFilePath();
 
 // Sets the five signs from the check boxes (1 ticked, 0 not) and writes the sign section and
-// the section of every ticked mark to the settings file. Sections of marks not in use keep what
-// an earlier run wrote. A file that cannot be written is not reported.
+// the section of every ticked or held mark to the settings file. Sections of other marks keep
+// what an earlier run wrote. A file that cannot be written is not reported.
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks, const QString& iniPath);
 void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
+
+// Writes the sign section from the check boxes and the section of every held or ticked mark,
+// leaving the record as it is: what a settings window's OK, a changed tick and a saved preset
+// write. A ticked mark the record does not hold keeps the section the file has. False when the
+// file could not be written.
+bool StoreMarkSettings(const MarkSettings& settings, const MarkChecks& checks,
+                       const QString& iniPath);
+
+// Reads back what a settings file holds, key by key, into `settings`: the five signs, and the
+// section of every mark the file has, which the record then holds. A key that is missing or
+// cannot be read keeps the value `settings` had; the rest still loads. False when the file is
+// missing or cannot be read (`settings` is then unchanged).
+bool LoadMarkSettings(MarkSettings& settings, const QString& iniPath);
+
+// The mark pictures of held or ticked image marks that are named but not found, each once.
+QStringList MissingMarkPictures(const MarkSettings& settings, const MarkChecks& checks);
 
 // Reads settings in the format SaveMarkSettings writes: the signs, and the section of every mark
 // whose sign is 1 (each of its keys must be there and hold a value of its kind; the choice of
@@ -58,11 +80,16 @@ void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
 // `error`, when the file cannot be read or is malformed.
 std::optional<MarkSettings> ReadMarkSettings(const QString& iniPath, QString* error = nullptr);
 
-// Why the settings of a ticked mark cannot be drawn, as "[section] key=value" and the range it
-// must keep (font sizes 1 to 1638 points, position codes, blends 1 to 255, bar counts 1 to 3, a
-// picture for an image mark, its width 1 to 100 % when it fits the picture's width); empty when
-// every ticked mark can be drawn.
+// Why the settings of a ticked mark cannot be drawn: first a mark with nothing to draw (a text
+// mark without text, an image mark without a picture), named as the main window names it;
+// then a value as "[section] key=value" and the range it must keep (font sizes 1 to 1638
+// points, position codes, blends 1 to 255, bar counts 1 to 3, an image mark's width 1 to 100 %
+// when it fits the picture's width). Empty when every ticked mark can be drawn.
 QString CheckMarkSettings(const MarkSettings& settings, const MarkChecks& checks);
+
+// Why the picture of a ticked image mark cannot be used, naming the mark and the picture: it is
+// not there, or it cannot be read as a picture. Empty when every ticked image mark's can.
+QString CheckMarkPictures(const MarkSettings& settings, const MarkChecks& checks);
 
 // The check boxes the main window ticks for the signs: a mark whose sign is exactly 1.
 MarkChecks ChecksFromSigns(const MarkSettings& settings);

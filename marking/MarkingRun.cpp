@@ -31,6 +31,20 @@ std::pair<QString, QString> PictureAt(const PictureList& list, int i) {
   return {list.folder, entry};
 }
 
+// The four mark texts with their labels filled for the picture in `bytes` (none when it could
+// not be read).
+MarkTexts FilledTexts(const MarkSettings& s, const LabelSwitches& switches,
+                      const CustomLabels& labels, const QByteArray* bytes) {
+  MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
+  std::optional<ExifLabelValues> exif;
+  if (switches.exif && bytes) exif = ReadExifLabelValues(*bytes);
+  for (QString* text : {&texts.bar1, &texts.bar2, &texts.textLogo, &texts.textWatermark}) {
+    if (switches.custom) ApplyCustomLabels(*text, labels);
+    if (exif) ApplyExifLabels(*text, *exif);
+  }
+  return texts;
+}
+
 }  // namespace
 
 // One picture, marked and encoded, with the messages its steps left for the user.
@@ -78,15 +92,8 @@ MarkingRun::Marked MarkingRun::MarkOne(const MarkEngine& engine, const RunInputs
     // pipe or a device could block the run for ever.
     const std::optional<QByteArray> bytes =
         TimedStep(stepObserver_, "read", [&] { return ReadRegularFile(source, kMaxPictureBytes); });
-    const MarkSettings& s = engine.Settings();
-    MarkTexts texts{s.bars.topText, s.bars.bottomText, s.textLogo.text, s.textWatermark.text};
-    TimedStep(stepObserver_, "labels", [&] {
-      std::optional<ExifLabelValues> exif;
-      if (in.labels.exif && bytes) exif = ReadExifLabelValues(*bytes);
-      for (QString* text : {&texts.bar1, &texts.bar2, &texts.textLogo, &texts.textWatermark}) {
-        if (in.labels.custom) ApplyCustomLabels(*text, labels);
-        if (exif) ApplyExifLabels(*text, *exif);
-      }
+    const MarkTexts texts = TimedStep(stepObserver_, "labels", [&] {
+      return FilledTexts(engine.Settings(), in.labels, labels, bytes ? &*bytes : nullptr);
     });
     PictureMemory& memory = ThreadMemory();
     // Decoded with room for bars outside, so that they need no second copy of the picture.
@@ -193,6 +200,17 @@ void MarkingRun::RunBatch(const RunInputs& in) {
   const std::unique_ptr<Batch> batch = BeginBatch(in);
   WorkBatch(*batch);
   EndBatch(*batch);
+}
+
+MarkEngine::Marked MarkingRun::MarkInMemory(const RunInputs& in, const QString& path) const {
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureBytes);
+  if (!bytes) return {};
+  const MarkEngine engine(settings_, in.checks, MarkOrder::Batch);
+  const CustomLabels labels = in.customLabels ? *in.customLabels : CustomLabels();
+  const MarkTexts texts = FilledTexts(settings_, in.labels, labels, &*bytes);
+  QImage picture = TurnUpright(DecodePicture(*bytes), ExifOrientation(*bytes));
+  if (picture.isNull()) return {};
+  return engine.Mark(std::move(picture), texts);
 }
 
 void MarkingRun::RunSingle(const RunInputs& in) {

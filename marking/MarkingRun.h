@@ -80,6 +80,11 @@ class MarkingRun {
   // further one is started. Any thread.
   void Stop() { stop_ = true; }
 
+  // The picture at `path` with the ticked marks drawn as a batch draws them, in memory only:
+  // nothing is saved or written. The custom labels are those of `inputs` (none when it has
+  // none). The picture is null when the file cannot be read as a picture.
+  MarkEngine::Marked MarkInMemory(const RunInputs& inputs, const QString& path) const;
+
   // The picture the mark holder shows outside runs.
   void SetDefaultLogo(const QImage& picture);
   // Where the settings, and the folder of the pictures, are written at the start of every run

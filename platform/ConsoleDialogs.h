@@ -16,6 +16,9 @@ class ConsoleDialogs : public Dialogs {
   std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
     return std::nullopt;
   }
+  std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   std::optional<WinColor> ChooseColour(WinColor) override { return std::nullopt; }
   std::optional<FontSpec> ChooseFont(const FontSpec&) override { return std::nullopt; }
   std::optional<QString> ChooseFolder(const QString&, const QString&) override {

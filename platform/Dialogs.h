@@ -29,6 +29,10 @@ class Dialogs {
   // `filter` in the Windows form "描述|*.jpg;*.jpeg|描述|*.bmp". Empty when cancelled.
   virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                           const QString& startFolder) = 0;
+  // The file to save as, with the filter's first extension added when none was typed. Empty when
+  // cancelled.
+  virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                          const QString& startFolder) = 0;
   virtual std::optional<WinColor> ChooseColour(WinColor initial) = 0;
   virtual std::optional<FontSpec> ChooseFont(const FontSpec& initial) = 0;
   virtual std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder) = 0;

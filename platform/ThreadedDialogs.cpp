@@ -19,6 +19,11 @@ std::optional<QString> ThreadedDialogs::OpenFile(const QString& title, const QSt
   return AtHome([&] { return inner_.OpenFile(title, filter, startFolder); });
 }
 
+std::optional<QString> ThreadedDialogs::SaveFile(const QString& title, const QString& filter,
+                                                 const QString& startFolder) {
+  return AtHome([&] { return inner_.SaveFile(title, filter, startFolder); });
+}
+
 std::optional<WinColor> ThreadedDialogs::ChooseColour(WinColor initial) {
   return AtHome([&] { return inner_.ChooseColour(initial); });
 }

@@ -15,6 +15,8 @@ class ThreadedDialogs : public Dialogs {
 
   std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                   const QString& startFolder) override;
+  std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                  const QString& startFolder) override;
   std::optional<WinColor> ChooseColour(WinColor initial) override;
   std::optional<FontSpec> ChooseFont(const FontSpec& initial) override;
   std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder) override;

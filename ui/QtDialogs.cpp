@@ -89,6 +89,17 @@ std::optional<QString> QtDialogs::OpenFile(const QString& title, const QString& 
   return path;
 }
 
+std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& filter,
+                                           const QString& startFolder) {
+  QFileDialog dialog(Parent(), title, startFolder, ToQtFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // "描述|*.ini|..." adds ".ini" to a name typed without one.
+  const QString first = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0);
+  if (first.startsWith(QLatin1String("*."))) dialog.setDefaultSuffix(first.mid(2));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
 std::optional<WinColor> QtDialogs::ChooseColour(WinColor initial) {
   const QColor colour = QColorDialog::getColor(ToQColor(initial), Parent());
   if (!colour.isValid()) return std::nullopt;

@@ -354,7 +354,7 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
        "none.ini is not a file"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder},
        "[SIGN] has no key TLSign"},
-      {{QStringLiteral("--settings"), logoSettings, folder}, "no-logo.bmp\" cannot be loaded"},
+      {{QStringLiteral("--settings"), logoSettings, folder}, "已勾选图片LOGO，但找不到它的图片"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder},
        "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("no-width.ini")), folder},

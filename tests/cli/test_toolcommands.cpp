@@ -52,7 +52,7 @@ TEST_F(ToolCommands, SpecialFilesAreRefusedNotRead) {
     const std::string shown = args.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(ended) << shown;
     EXPECT_NE(p.exitCode(), 0) << shown;
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String(message)))
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromUtf8(message)))
         << shown;
   };
   const QString settings = Path(QStringLiteral("marks.ini"));
@@ -65,7 +65,7 @@ TEST_F(ToolCommands, SpecialFilesAreRefusedNotRead) {
                    "[SIGN]\r\nBarSign=0\r\nTLSign=0\r\nImgWMSign=0\r\nTxtWMSign=0\r\nILSign=1\r\n"
                    "[ImgLogo]\r\nILPos=1\r\nILX=0\r\nILY=0\r\nILFileName=" +
                        special.toUtf8() + "\r\nILMaskColor=0\r\n");
-    refused(mark + QStringList{settings, dir_.path()}, "cannot be loaded");
+    refused(mark + QStringList{settings, dir_.path()}, "已勾选图片LOGO，但它的图片");
   }
   refused({QStringLiteral("t2p"), fifoText}, "cannot be read");
   refused({QStringLiteral("t2p"), folder}, "cannot be read");

@@ -18,6 +18,7 @@ using test::WriteAll;
 MarkSettings AllFiveMarks() {
   MarkSettings s;
   s.signs.bar = 3;  // configured three times since the start; the run resets it
+  s.held = {true, true, true, true, true};
   s.bars.topText = QStringLiteral("欢迎光临 <相机>");
   s.bars.bottomText = QStringLiteral("www.example.com");
   s.bars.colour = 0x00FF8000;
@@ -150,6 +151,7 @@ TEST(MarkSettings, WithNoMarkTickedOnlyTheSignsAreRewritten) {
   TempProgramFolder home;
   const QString ini = home.File(QStringLiteral("Ostrel.ini"));
   MarkSettings s = AllFiveMarks();
+  s.held = {};  // set here, not through a window or a file
   SaveMarkSettings(s, {true, true, true, true, true});
   const QByteArray before = ReadAll(ini);
 
@@ -175,6 +177,7 @@ TEST(MarkSettings, AnUntickedMarkKeepsItsOldSectionAndAFreshFileHoldsOnlySigns) 
                                      "TxtWMSign=0\r\nILSign=0\r\n"));
 
   s = AllFiveMarks();
+  s.held = {};
   SaveMarkSettings(s, {.textLogo = true});
   const QByteArray file = ReadAll(ini);
   EXPECT_TRUE(file.contains("[TxtLogo]\r\nTLStr="));
@@ -368,7 +371,7 @@ TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
       {[](MarkSettings& s) { s.textWatermark.blend = 256; },
        "[TxtWM] TxtWMblend=256 超出范围（1 到 255）"},
       {[](MarkSettings& s) { s.imageWatermark.picturePath.clear(); },
-       "[ImgWM] ImgWMfilename 为空：需要一张图片"},
+       "已勾选图片水印，但没有选择图片（[ImgWM] ImgWMfilename 为空）"},
       {[](MarkSettings& s) { s.imageLogo.widthPercent = 0; },
        "[ImgLogo] ILWidthPercent=0 超出范围（1 到 100）"},
       {[](MarkSettings& s) {

@@ -21,6 +21,11 @@ std::optional<QString> ScriptedDialogs::OpenFile(const QString&, const QString&,
   return Next(files_);
 }
 
+std::optional<QString> ScriptedDialogs::SaveFile(const QString&, const QString&, const QString&) {
+  ++dialogsShown_;
+  return Next(saveFiles_);
+}
+
 std::optional<WinColor> ScriptedDialogs::ChooseColour(WinColor) {
   ++dialogsShown_;
   return Next(colours_);

@@ -24,6 +24,7 @@ class ScriptedDialogs : public Dialogs {
 
   void AnswerNextMessage(MessageAnswer answer) { messageAnswers_.push_back(answer); }
   void AnswerNextOpenFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+  void AnswerNextSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
   void AnswerNextColour(std::optional<WinColor> colour) { colours_.push_back(colour); }
   void AnswerNextFont(std::optional<FontSpec> font) { fonts_.push_back(std::move(font)); }
   void AnswerNextFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
@@ -36,6 +37,8 @@ class ScriptedDialogs : public Dialogs {
   int DialogsShown() const { return dialogsShown_; }
 
   std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                  const QString& startFolder) override;
+  std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                   const QString& startFolder) override;
   std::optional<WinColor> ChooseColour(WinColor initial) override;
   std::optional<FontSpec> ChooseFont(const FontSpec& initial) override;
@@ -58,6 +61,7 @@ class ScriptedDialogs : public Dialogs {
 
   std::deque<MessageAnswer> messageAnswers_;
   std::deque<std::optional<QString>> files_;
+  std::deque<std::optional<QString>> saveFiles_;
   std::deque<std::optional<WinColor>> colours_;
   std::deque<std::optional<FontSpec>> fonts_;
   std::deque<std::optional<QString>> folders_;

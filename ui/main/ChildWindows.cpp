@@ -40,6 +40,11 @@ QWidget* ChildWindows::Find(const QString& name) const {
   return it == entries_.end() ? nullptr : it->second.window.data();
 }
 
+void ChildWindows::CloseGroup(const QString& group) {
+  for (auto& [name, e] : entries_)
+    if (e.group == group && e.window) e.window->close();
+}
+
 void ChildWindows::CloseAll() {
   for (auto& [name, e] : entries_)
     if (e.window) e.window->close();

@@ -29,6 +29,8 @@ class ChildWindows {
   // Every registered window, by name.
   QStringList Names() const;
   void CloseAll();
+  // Closes the open windows of `group`, discarding what they did not confirm.
+  void CloseGroup(const QString& group);
 
  private:
   struct Entry {

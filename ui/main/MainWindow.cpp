@@ -25,12 +25,14 @@
 #include <QVBoxLayout>
 
 #include "jpeg/JpegEncoder.h"
+#include "marking/WindowChoices.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/ListTexts.h"
 #include "ui/Named.h"
 #include "ui/Skin.h"
+#include "ui/main/PreviewWindow.h"
 #include "ui/shell/QtTray.h"
 
 // The window's pictures live in a static library, whose resources are registered by hand.
@@ -55,9 +57,22 @@ QToolButton* SmallButton(const char* name, const QString& caption, const QString
   return b;
 }
 
-// The folder the window opens on: that of the last run, else the user's pictures, else home.
-QString StartFolder(const QString& settingsFile) {
-  for (const QString& folder : {LastRunFolder(settingsFile),
+// The file type of a key, or the first one.
+int FileTypeIndex(const QString& key) {
+  for (int i = 0; i < FileTypes().size(); ++i)
+    if (FileTypes()[i].key == key) return i;
+  return 0;
+}
+
+// The mark presets' files.
+QString PresetFilter() {
+  return QStringLiteral("标记方案 (*.ini)|*.ini|所有文件 (*.*)|*.*");
+}
+
+// The folder the window opens on: the one it showed when it was closed, else that of the last
+// run, else the user's pictures, else home.
+QString StartFolder(const QString& settingsFile, const QString& lastShown) {
+  for (const QString& folder : {lastShown, LastRunFolder(settingsFile),
                                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
   return QDir::homePath();
@@ -100,16 +115,19 @@ MainWindow::MainWindow(AppServices services, QWidget* parent)
   middleRow->addWidget(BuildLogoArea());
   right->addLayout(middleRow);
   auto* buttons = new QHBoxLayout;
+  auto* previewButton = Named<QPushButton>("CmdPreview", QStringLiteral("预览(&V)"), central);
   batchButton_ = Named<QPushButton>("Command3", QStringLiteral("批量添加标记(&B)"), central);
   singleButton_ = Named<QPushButton>("Command2", QStringLiteral("单独添加标记(&A)"), central);
   auto* closeButton = Named<QPushButton>("Command1", QStringLiteral("关闭(&X)"), central);
   buttons->addStretch();
+  buttons->addWidget(previewButton);
   buttons->addWidget(batchButton_);
   buttons->addWidget(singleButton_);
   buttons->addWidget(closeButton);
   right->addLayout(buttons);
   columns->addLayout(right);
   setCentralWidget(central);
+  connect(previewButton, &QPushButton::clicked, this, &MainWindow::Preview);
   connect(batchButton_, &QPushButton::clicked, this, &MainWindow::RunBatch);
   connect(singleButton_, &QPushButton::clicked, this, &MainWindow::RunSingle);
   connect(closeButton, &QPushButton::clicked, this, &MainWindow::EndProgram);
@@ -232,6 +250,7 @@ QWidget* MainWindow::BuildOutputOptions() {
   jpegButton_->setChecked(true);
   formatLayout->addWidget(jpegButton_);
   formatLayout->addWidget(bmpButton_);
+  connect(bmpButton_, &QRadioButton::toggled, this, &MainWindow::SaveChoices);
 
   layout->addWidget(place);
   layout->addWidget(format);
@@ -309,6 +328,13 @@ QAction* MainWindow::AddMenuEntry(QMenu* menu, const char* name, const QString& 
 void MainWindow::BuildMenus() {
   fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   fileMenu_->setObjectName(QStringLiteral("Mnu_File"));
+  connect(AddMenuEntry(fileMenu_, "Mnu_SavePreset", QStringLiteral("保存标记方案(&S)…"),
+                       QKeySequence()),
+          &QAction::triggered, this, &MainWindow::SavePreset);
+  connect(AddMenuEntry(fileMenu_, "Mnu_LoadPreset", QStringLiteral("载入标记方案(&O)…"),
+                       QKeySequence()),
+          &QAction::triggered, this, &MainWindow::LoadPreset);
+  fileMenu_->addSeparator();
   connect(AddMenuEntry(fileMenu_, "Mnu_Exit", QStringLiteral("退出(F4)"), Qt::Key_F4),
           &QAction::triggered, this, &MainWindow::EndProgram);
 
@@ -377,22 +403,162 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::Load() {
-  currentFileType_ = FileTypes()[0].key;
-  filePattern_ = FileTypes()[0].pattern;
+  loading_ = true;
+  const QString settingsFile = run_.SettingsPath();
+  // What the last session left: the marks and their ticks, and the window's own choices.
+  LoadMarkSettings(services_.settings, settingsFile);
+  const WindowChoices choices = LoadWindowChoices(settingsFile);
+  ShowFileType(FileTypeIndex(choices.fileType));
   CreateFolder(WorkFolder());
   ApplySkin(this);
   run_.SetDefaultLogo(DefaultLogo());
-  outputPlace_ = 1;
+  SetOutputPlace(choices.outputPlace);
+  placeButtons_[choices.outputPlace == 0 ? 0 : 1]->setChecked(true);
+  (choices.format == OutputFormat::Bmp ? bmpButton_ : jpegButton_)->setChecked(true);
+  jpegFlags_ = choices.jpegFlags;
+  keepMetadata_ = choices.keepMetadata;
   ShowMarkHolder();
-  const MarkSigns& signs = services_.settings.signs;
-  barBox_->setChecked(signs.bar == 1);
-  imageLogoBox_->setChecked(signs.imageLogo == 1);
-  textLogoBox_->setChecked(signs.textLogo == 1);
-  textWatermarkBox_->setChecked(signs.textWatermark == 1);
-  imageWatermarkBox_->setChecked(signs.imageWatermark == 1);
+  ShowTicks();
+  for (QCheckBox* box :
+       {barBox_, textLogoBox_, imageLogoBox_, imageWatermarkBox_, textWatermarkBox_})
+    connect(box, &QCheckBox::toggled, this, &MainWindow::StoreSettings);
   CreateFolder(LabelFolder());
   labels_.RefreshLabelList();
-  SelectFolder(StartFolder(run_.SettingsPath()));
+  SelectFolder(StartFolder(settingsFile, choices.folder));
+  loading_ = false;
+}
+
+void MainWindow::ShowTicks() {
+  const MarkChecks ticks = ChecksFromSigns(services_.settings);
+  const std::pair<QCheckBox*, bool> boxes[] = {{barBox_, ticks.bar},
+                                               {imageLogoBox_, ticks.imageLogo},
+                                               {textLogoBox_, ticks.textLogo},
+                                               {textWatermarkBox_, ticks.textWatermark},
+                                               {imageWatermarkBox_, ticks.imageWatermark}};
+  const bool wasLoading = std::exchange(loading_, true);
+  for (const auto& [box, ticked] : boxes) box->setChecked(ticked);
+  loading_ = wasLoading;
+}
+
+void MainWindow::SaveChoices() {
+  if (loading_) return;
+  WindowChoices c;
+  c.outputPlace = outputPlace_;
+  c.format = bmpButton_->isChecked() ? OutputFormat::Bmp : OutputFormat::Jpeg;
+  c.fileType = currentFileType_;
+  c.jpegFlags = jpegFlags_;
+  c.keepMetadata = keepMetadata_;
+  c.folder = filePath_;
+  SaveWindowChoices(c, run_.SettingsPath());
+}
+
+void MainWindow::SetJPEGFlags(int32_t flags) {
+  jpegFlags_ = flags;
+  SaveChoices();
+}
+
+void MainWindow::SetKeepMetadata(bool keep) {
+  keepMetadata_ = keep;
+  SaveChoices();
+}
+
+void MainWindow::StoreSettings() {
+  if (loading_) return;
+  StoreMarkSettings(services_.settings, CurrentRunInputs().checks, run_.SettingsPath());
+}
+
+void MainWindow::MarkStored(MarkKind mark) {
+  MarkChecks& held = services_.settings.held;
+  switch (mark) {
+    case MarkKind::Bar:
+      held.bar = true;
+      break;
+    case MarkKind::TextLogo:
+      held.textLogo = true;
+      break;
+    case MarkKind::ImageLogo:
+      held.imageLogo = true;
+      break;
+    case MarkKind::ImageWatermark:
+      held.imageWatermark = true;
+      break;
+    case MarkKind::TextWatermark:
+      held.textWatermark = true;
+      break;
+  }
+  StoreSettings();
+}
+
+void MainWindow::SavePreset() {
+  const std::optional<QString> path =
+      services_.dialogs.SaveFile(QStringLiteral("保存标记方案"), PresetFilter(), filePath_);
+  if (!path || path->isEmpty()) return;
+  // A preset is a file of its own: written whole, never merged into what was there.
+  QFile::remove(*path);
+  MarkSettings preset = services_.settings;
+  if (!StoreMarkSettings(preset, CurrentRunInputs().checks, *path))
+    services_.dialogs.Message(
+        QStringLiteral("无法保存标记方案：") + QDir::toNativeSeparators(*path), ApplicationTitle(),
+        MessageIcon::Warning);
+}
+
+void MainWindow::LoadPreset() {
+  const std::optional<QString> path =
+      services_.dialogs.OpenFile(QStringLiteral("载入标记方案"), PresetFilter(), filePath_);
+  if (!path || path->isEmpty()) return;
+  MarkSettings preset;
+  if (!LoadMarkSettings(preset, *path)) {
+    services_.dialogs.Message(
+        QStringLiteral("无法读取标记方案：") + QDir::toNativeSeparators(*path), ApplicationTitle(),
+        MessageIcon::Warning);
+    return;
+  }
+  // The settings windows open on what was loaded; the settings file keeps it.
+  children_.CloseGroup(QStringLiteral("settings"));
+  services_.settings = preset;
+  ShowTicks();
+  StoreSettings();
+  const QStringList missing = MissingMarkPictures(preset, ChecksFromSigns(preset));
+  if (!missing.isEmpty()) {
+    QStringList shown;
+    for (const QString& picture : missing) shown << QDir::toNativeSeparators(picture);
+    services_.dialogs.Message(
+        QStringLiteral("标记方案已载入，但找不到以下标记图片：\n") + shown.join(QLatin1Char('\n')),
+        ApplicationTitle(), MessageIcon::Warning);
+  }
+}
+
+QString MainWindow::SelectedPicture() const {
+  const QListWidgetItem* item = fileList_->currentItem();
+  if (!item || !item->isSelected() || filePath_.isEmpty()) return QString();
+  return QDir(filePath_).filePath(item->text());
+}
+
+void MainWindow::Preview() {
+  if (IsRunning()) return;
+  QString path = SelectedPicture();
+  if (path.isEmpty() && fileList_->count() > 0)
+    path = QDir(filePath_).filePath(fileList_->item(0)->text());
+  if (path.isEmpty()) {
+    services_.dialogs.Message(QStringLiteral("没有可以预览的图片，请先选择图片所在的文件夹"),
+                              ApplicationTitle());
+    return;
+  }
+  RunInputs in = CurrentRunInputs();
+  if (!MarksCanBeDrawn(in.checks)) return;
+  if (in.labels.custom) in.customLabels = TakeCustomLabels(labels_);
+  const MarkEngine::Marked marked = run_.MarkInMemory(in, path);
+  if (marked.picture.isNull()) {
+    services_.dialogs.Message(QStringLiteral("无法读取图片：") + QDir::toNativeSeparators(path),
+                              ApplicationTitle(), MessageIcon::Warning);
+    return;
+  }
+  for (const QString& refusal : marked.refusals)
+    services_.dialogs.Message(refusal, ApplicationTitle());
+  if (!preview_) preview_ = new PreviewWindow(this);
+  preview_->ShowPicture(marked.picture, QFileInfo(path).fileName());
+  preview_->show();
+  preview_->raise();
 }
 
 QCheckBox* MainWindow::MarkBox(MarkKind mark) const {
@@ -430,6 +596,7 @@ void MainWindow::SetFilePath(const QString& path) {
   if (path.isEmpty() || !info.isDir() || !info.isReadable()) return;
   filePath_ = info.absoluteFilePath();
   RefreshFileList();
+  SaveChoices();
 }
 
 void MainWindow::RefreshFileList() {
@@ -449,10 +616,12 @@ void MainWindow::ShowFileType(int index) {
   filePattern_ = FileTypes()[index].pattern;
   currentFileType_ = FileTypes()[index].key;
   RefreshFileList();
+  SaveChoices();
 }
 
 void MainWindow::SetOutputPlace(int index) {
   outputPlace_ = static_cast<int16_t>(index);
+  SaveChoices();
 }
 
 RunInputs MainWindow::CurrentRunInputs() const {
@@ -487,7 +656,8 @@ void MainWindow::RunBatch() {
 }
 
 bool MainWindow::MarksCanBeDrawn(const MarkChecks& checks) {
-  const QString problem = CheckMarkSettings(services_.settings, checks);
+  QString problem = CheckMarkSettings(services_.settings, checks);
+  if (problem.isEmpty()) problem = CheckMarkPictures(services_.settings, checks);
   if (problem.isEmpty()) return true;
   // Nothing runs: a mark that cannot be drawn would be dropped from every picture unsaid.
   services_.dialogs.Message(problem, ApplicationTitle(), MessageIcon::Warning);

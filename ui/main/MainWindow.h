@@ -9,6 +9,7 @@
 #include "platform/ThreadedDialogs.h"
 #include "ui/AppServices.h"
 #include "ui/main/ChildWindows.h"
+#include "ui/main/PreviewWindow.h"
 
 class QAction;
 class QCheckBox;
@@ -42,12 +43,12 @@ class MainWindow : public QMainWindow, private RunView {
 
   // The JPEG options word of every JPEG writer; JpegFlag::kDefault from the start.
   int32_t JPEGFlags() const { return jpegFlags_; }
-  void SetJPEGFlags(int32_t flags) { jpegFlags_ = flags; }
+  void SetJPEGFlags(int32_t flags);
   // Whether the JPEG writers keep their sources' EXIF, XMP and ICC profile ("保留EXIF等信息(&K)");
   // on from the start. A choice of its own beside the options word: the word is the encoder's,
   // handed to it as it is and taken by ostrelay-cli --flags, and has no bit to spare.
   bool KeepMetadata() const { return keepMetadata_; }
-  void SetKeepMetadata(bool keep) { keepMetadata_ = keep; }
+  void SetKeepMetadata(bool keep);
 
   // "jpg", "bmp", "gif" or "allpic": the file type last chosen for the file list.
   const QString& CurrentFileType() const { return currentFileType_; }
@@ -64,6 +65,23 @@ class MainWindow : public QMainWindow, private RunView {
 
   // What a run reads from the window.
   RunInputs CurrentRunInputs() const;
+
+  // A settings window's OK stored `mark` in the settings record: the record now holds it, and
+  // the settings file keeps it.
+  void MarkStored(MarkKind mark);
+  // Writes the marks the record holds and the five ticks to the settings file.
+  void StoreSettings();
+  // "保存标记方案(&S)…": every mark setting and tick into a file chosen in a dialog.
+  void SavePreset();
+  // "载入标记方案(&O)…": the mark settings and ticks of a file chosen in a dialog.
+  void LoadPreset();
+  // "预览(&V)": the selected picture (else the list's first) marked in memory, in the preview
+  // window; nothing is written.
+  void Preview();
+  // The preview window, once a preview was shown.
+  PreviewWindow* PreviewShown() const { return preview_; }
+  // The picture selected in the file list, as a full path; empty when none is.
+  QString SelectedPicture() const;
 
   // Makes a window available to its menu entry and button; until then they are disabled.
   // `group` is "settings" for the five mark settings windows and "tools" for the four tools:
@@ -107,6 +125,10 @@ class MainWindow : public QMainWindow, private RunView {
 
   // What the window shows when it opens.
   void Load();
+  // Shows the mark settings and ticks of the record.
+  void ShowTicks();
+  // Remembers the output options, the file type, the JPEG options and the folder.
+  void SaveChoices();
   QCheckBox* MarkBox(MarkKind mark) const;
   void BuildMenus();
   QWidget* BuildFileArea();
@@ -121,7 +143,8 @@ class MainWindow : public QMainWindow, private RunView {
   void OpenChild(const QString& name);
   void EndProgram();
   void FinishBatch();
-  // False, with a message naming the setting, when a ticked mark's settings cannot be drawn.
+  // False, with a message naming the mark or the setting, when a ticked mark's settings cannot
+  // be drawn.
   bool MarksCanBeDrawn(const MarkChecks& checks);
   void ShowRunning(bool running);
   // Waits for the worker to end while the window's thread still answers its dialogs.
@@ -144,6 +167,8 @@ class MainWindow : public QMainWindow, private RunView {
   std::unique_ptr<MarkingRun::Batch> batch_;
   QThread* worker_ = nullptr;
   bool closeAfterRun_ = false;
+  bool loading_ = true;  // the window is showing what it remembers: nothing to save yet
+  QPointer<PreviewWindow> preview_;
   ChildWindows children_;
   std::multimap<QString, QPointer<QObject>> windowControls_;
 

@@ -114,7 +114,7 @@ void BarsWindow::ShowStored() {
   state_.textColour = previewText_;
   ShowPreviewColours();
 
-  if (Settings().signs.bar > 0) {
+  if (Settings().signs.bar > 0 || Settings().held.bar) {
     // Each step on its own: a stored value the controls cannot show is skipped. The working
     // font and colours are the stored ones, so that "确定" keeps what is not changed.
     topText_->setText(b.topText);
@@ -188,6 +188,7 @@ void BarsWindow::Accept() {
     Notice(notice, QStringLiteral("Error"));
   ++Settings().signs.bar;
   StoreBars(Settings().bars, edit);
+  Stored();
   close();
 }
 

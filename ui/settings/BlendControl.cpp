@@ -60,6 +60,12 @@ void BlendControl::SetEntry(const QString& text) {
   strengthBox_->setText(text);
 }
 
+void BlendControl::SetSamples(const QImage& background, const QImage& source) {
+  sampleBack_ = background;
+  sampleText_ = source;
+  UpdateBlendPreview();
+}
+
 void BlendControl::UpdateBlendPreview() {
   sourceBox_->setPixmap(QPixmap::fromImage(sampleText_));
   const QString number = QString::number(slider_->value());

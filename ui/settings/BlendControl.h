@@ -29,6 +29,10 @@ class BlendControl : public QWidget {
   // The preview as it is shown.
   const QImage& Preview() const { return preview_; }
 
+  // Blends `source` over `background` from now on in place of the window's samples (both of the
+  // samples' size, as PhotoSample makes them), and shows it.
+  void SetSamples(const QImage& background, const QImage& source);
+
   // Shows the blend at the slider's strength and puts its number into the box.
   void UpdateBlendPreview();
 

@@ -37,6 +37,16 @@ ImageMarkWindow::ImageMarkWindow(SettingsWindowServices services, PlacedMark mar
   layout->addLayout(OkCancelRow("Command3", "Command4"));
 
   ShowStored();
+  if (IsWatermark()) {
+    photo_ = PhotoSample(SelectedPicture());
+    ShowOwnSample();
+  }
+}
+
+void ImageMarkWindow::ShowOwnSample() {
+  if (photo_.isNull() || !Blend()) return;
+  const QImage mark = markPicturePath_.isEmpty() ? QImage() : LoadPicture(markPicturePath_);
+  Blend()->SetSamples(photo_, PictureSampleOver(photo_, mark, maskSwatch_->Colour()));
 }
 
 WinColor ImageMarkWindow::MaskColour() const {
@@ -50,8 +60,7 @@ void ImageMarkWindow::ShowStored() {
 
   if (!HasStored()) return;
   const ImageMarkSettings& m = mark_;
-  // The image logo does not take its stored picture: it opens with none chosen.
-  if (IsWatermark()) markPicturePath_ = m.picturePath;
+  markPicturePath_ = m.picturePath;
   maskSwatch_->SetColour(m.maskColour);
   if (IsWatermark()) Blend()->SetEntry(QString::number(m.blend));
   ShowStoredPlace(m.position, m.x, m.y);
@@ -63,6 +72,7 @@ void ImageMarkWindow::ChoosePicture() {
       DialogService().OpenFile(QStringLiteral("打开LOGO图片"), MarkPictureFilter(), QString());
   if (!path || path->isEmpty()) return;
   markPicturePath_ = *path;
+  ShowOwnSample();
 }
 
 void ImageMarkWindow::PickMaskColour() {
@@ -80,8 +90,10 @@ void ImageMarkWindow::PickMaskColour() {
     picker_->setAttribute(Qt::WA_DeleteOnClose);
   }
   // The picker tells the two windows apart by its mode: 1 the watermark, 2 the logo.
-  picker_->SetPickerMode(IsWatermark() ? 1 : 2,
-                         [this](WinColor colour) { maskSwatch_->SetColour(colour); });
+  picker_->SetPickerMode(IsWatermark() ? 1 : 2, [this](WinColor colour) {
+    maskSwatch_->SetColour(colour);
+    ShowOwnSample();
+  });
   picker_->ShowPicture(picture);
   // Beside this window: its top at this window's top, its left at this window's right edge.
   const QRect outer = frameGeometry();
@@ -109,6 +121,7 @@ void ImageMarkWindow::Accept() {
   edit.fitWidth = fit_->Fit();
   edit.widthPercent = fit_->Percent();
   StoreImageMark(mark_, edit, IsWatermark());
+  Stored();
   close();
 }
 

@@ -38,12 +38,15 @@ class ImageMarkWindow : public PlacedMarkWindow {
  private:
   void ShowStored();
   void ClosePicker();
+  // The watermark's preview: the chosen picture without its mask colour, on the selected photo.
+  void ShowOwnSample();
 
   ImageMarkSettings& mark_;
   QString markPicturePath_;
   ColourSwatch* maskSwatch_ = nullptr;
   FitWidthChoice* fit_ = nullptr;
   QPointer<MaskColourPicker> picker_;
+  QImage photo_;  // the selected photo's sample; null without one
 };
 
 using ImageWatermarkWindow = MarkWindowOf<ImageMarkWindow, PlacedMark::ImageWatermark>;

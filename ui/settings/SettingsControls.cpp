@@ -34,6 +34,20 @@ PlacedMarkWindowName WindowNameOf(PlacedMark mark) {
   return {"FrmImgLogo", "图片LOGO设置"};
 }
 
+const bool& HeldOf(const MarkChecks& held, PlacedMark mark) {
+  switch (mark) {
+    case PlacedMark::TextWatermark:
+      return held.textWatermark;
+    case PlacedMark::TextLogo:
+      return held.textLogo;
+    case PlacedMark::ImageWatermark:
+      return held.imageWatermark;
+    case PlacedMark::ImageLogo:
+      break;
+  }
+  return held.imageLogo;
+}
+
 int16_t& SignOf(MarkSigns& signs, PlacedMark mark) {
   switch (mark) {
     case PlacedMark::TextWatermark:
@@ -78,6 +92,7 @@ PlacedMarkWindow::PlacedMarkWindow(SettingsWindowServices services, PlacedMark m
     : SettingsWindow(services, WindowNameOf(mark).name,
                      QString::fromUtf8(WindowNameOf(mark).caption), parent),
       sign_(SignOf(services.settings.signs, mark)),
+      held_(HeldOf(services.settings.held, mark)),
       watermark_(mark == PlacedMark::TextWatermark || mark == PlacedMark::ImageWatermark) {}
 
 void PlacedMarkWindow::AddPlacement(QBoxLayout* layout, const QString& blendTitle) {

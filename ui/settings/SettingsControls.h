@@ -26,11 +26,14 @@ class BlendControl;
 class PositionFrame;
 
 // What a mark settings window works with: the program's one mark settings record, the dialogs,
-// and the main window's check box of its mark, which "确定" ticks.
+// the main window's check box of its mark, which "确定" ticks, what is told once "确定" has
+// stored the mark, and the photo selected on the main window, which the previews show.
 struct SettingsWindowServices {
   MarkSettings& settings;
   Dialogs& dialogs;
   std::function<void()> tickMark;
+  std::function<void()> stored = {};
+  std::function<QString()> selectedPicture = {};
 };
 
 // The frame of every mark settings window: a top-level window that edits one mark.
@@ -55,6 +58,14 @@ class SettingsWindow : public QWidget {
   void TickMark() {
     if (services_.tickMark) services_.tickMark();
   }
+  // "确定" has stored the mark in the record.
+  void Stored() {
+    if (services_.stored) services_.stored();
+  }
+  // The photo the previews show; empty when none is selected.
+  QString SelectedPicture() const {
+    return services_.selectedPicture ? services_.selectedPicture() : QString();
+  }
   void Notice(const QString& text, const QString& title) {
     services_.dialogs.Message(text, title, MessageIcon::None, MessageButtons::Ok);
   }
@@ -77,8 +88,8 @@ class PlacedMarkWindow : public SettingsWindow {
   PlacedMarkWindow(SettingsWindowServices services, PlacedMark mark, QWidget* parent);
 
   bool IsWatermark() const { return watermark_; }
-  // Whether "确定" has stored the mark before.
-  bool HasStored() const { return sign_ > 0; }
+  // Whether the record holds the mark: "确定" stored it, or it was read back from a file.
+  bool HasStored() const { return sign_ > 0 || held_; }
   // Adds the blend strength (a watermark only; `blendTitle` is the title of its message) and the
   // position frame to `layout`.
   void AddPlacement(QBoxLayout* layout, const QString& blendTitle);
@@ -107,6 +118,7 @@ class PlacedMarkWindow : public SettingsWindow {
   int16_t BlendStrength() const;
 
   int16_t& sign_;
+  const bool& held_;
   bool watermark_;
   PositionFrame* position_ = nullptr;
   BlendControl* blend_ = nullptr;  // a watermark only

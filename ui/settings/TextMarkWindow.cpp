@@ -41,6 +41,17 @@ TextMarkWindow::TextMarkWindow(SettingsWindowServices services, PlacedMark mark,
   layout->addLayout(OkCancelRow("Command1", "Command2"));
 
   ShowStored();
+  if (IsWatermark()) {
+    photo_ = PhotoSample(SelectedPicture());
+    connect(textBox_, &QLineEdit::textChanged, this, &TextMarkWindow::ShowOwnSample);
+    ShowOwnSample();
+  }
+}
+
+void TextMarkWindow::ShowOwnSample() {
+  if (photo_.isNull() || !Blend()) return;
+  Blend()->SetSamples(photo_,
+                      TextSampleOver(photo_, textBox_->text(), workingFont_, workingColour_));
 }
 
 void TextMarkWindow::ShowStored() {
@@ -77,6 +88,7 @@ void TextMarkWindow::ChooseFont() {
   workingFont_ = *font;
   ShowFont(textBox_, workingFont_);
   if (Blend()) Blend()->UpdateBlendPreview();
+  ShowOwnSample();
 }
 
 void TextMarkWindow::ChooseColour() {
@@ -86,6 +98,7 @@ void TextMarkWindow::ChooseColour() {
   // The text stays readable: white on white or black on black swaps the background.
   textBack_ = ReadableBackground(workingColour_, textBack_);
   ShowTextColours();
+  ShowOwnSample();
 }
 
 void TextMarkWindow::Accept() {
@@ -100,6 +113,7 @@ void TextMarkWindow::Accept() {
   edit.colour = workingColour_;
   edit.fitWidth = fit_->Fit();
   StoreTextMark(mark_, edit, IsWatermark());
+  Stored();
   close();
 }
 

@@ -29,6 +29,8 @@ class TextMarkWindow : public PlacedMarkWindow {
   void ChooseFont();
   void ChooseColour();
   void ShowTextColours();
+  // The watermark's preview: the text as it is typed, on the selected photo.
+  void ShowOwnSample();
 
   TextMarkSettings& mark_;
   float startSize_;
@@ -36,6 +38,7 @@ class TextMarkWindow : public PlacedMarkWindow {
   WinColor workingColour_ = kBlack;
   WinColor textBack_ = kWhite;
   QLineEdit* textBox_ = nullptr;
+  QImage photo_;  // the selected photo's sample; null without one
   FitWidthChoice* fit_ = nullptr;
 };
 

@@ -560,8 +560,7 @@ class SettingsWindowsTest : public QObject {
       QCOMPARE(settings_.imageLogo.x, int16_t(9));
     }
 
-    // Reopened: position, offsets and colour as stored. The watermark keeps its picture; the
-    // logo must be given its picture again.
+    // Reopened: picture, position, offsets and colour as stored.
     auto again = Open(window);
     auto* ia = static_cast<ImageMarkWindow*>(again.get());
     QVERIFY(FindIndexed<QRadioButton>(*again, "Option1", 6)->isChecked());
@@ -569,16 +568,9 @@ class SettingsWindowsTest : public QObject {
     QCOMPARE(ia->MaskColour(), WinColor(0x0000FF));
     dialogs_->ClearMessages();
     Click(Find<QPushButton>(*again, "Command3"));
-    if (watermark) {
-      QVERIFY(dialogs_->Messages().empty());
-      QVERIFY(!again->isVisible());
-      QCOMPARE(settings_.signs.imageWatermark, int16_t(2));
-    } else {
-      QCOMPARE(dialogs_->Messages().size(), size_t(1));
-      QCOMPARE(dialogs_->Messages()[0].text, QStringLiteral("请先选择LOGO图片"));
-      QVERIFY(again->isVisible());
-      QCOMPARE(settings_.signs.imageLogo, int16_t(1));
-    }
+    QVERIFY(dialogs_->Messages().empty());
+    QVERIFY(!again->isVisible());
+    QCOMPARE(watermark ? settings_.signs.imageWatermark : settings_.signs.imageLogo, int16_t(2));
   }
 
   void cancelAndClosingCloseThePicker_data() {
