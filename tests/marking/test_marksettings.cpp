@@ -242,6 +242,13 @@ TEST(MarkSettings, FilesWithoutTheFitKeysReadAsFixedSizes) {
   const std::optional<MarkSettings> fitting = ReadMarkSettings(ini, &error);
   ASSERT_TRUE(fitting) << error.toStdString();
   EXPECT_EQ(*fitting, s);
+  // The program's own loader at start takes the choice the same way.
+  MarkSettings loaded;
+  ASSERT_TRUE(LoadMarkSettings(loaded, ini));
+  EXPECT_TRUE(loaded.bars.fitWidth);
+  EXPECT_TRUE(loaded.imageWatermark.fitWidth);
+  EXPECT_EQ(loaded.imageWatermark.widthPercent, 100);
+  EXPECT_EQ(loaded.imageLogo.widthPercent, 35);
 
   const QByteArray file = ReadAll(ini);
   QByteArray older;
