@@ -408,7 +408,9 @@ void MainWindow::Load() {
   // What the last session left: the marks and their ticks, and the window's own choices.
   LoadMarkSettings(services_.settings, settingsFile);
   const WindowChoices choices = LoadWindowChoices(settingsFile);
-  ShowFileType(FileTypeIndex(choices.fileType));
+  const FileType& type = FileTypes()[FileTypeIndex(choices.fileType)];
+  currentFileType_ = type.key;
+  filePattern_ = type.pattern;
   CreateFolder(WorkFolder());
   ApplySkin(this);
   run_.SetDefaultLogo(DefaultLogo());
