@@ -495,10 +495,7 @@ void MainWindow::SavePreset() {
   const std::optional<QString> path =
       services_.dialogs.SaveFile(QStringLiteral("保存标记方案"), PresetFilter(), filePath_);
   if (!path || path->isEmpty()) return;
-  // A preset is a file of its own: written whole, never merged into what was there.
-  QFile::remove(*path);
-  MarkSettings preset = services_.settings;
-  if (!StoreMarkSettings(preset, CurrentRunInputs().checks, *path))
+  if (!SaveMarkPreset(services_.settings, CurrentRunInputs().checks, *path))
     services_.dialogs.Message(
         QStringLiteral("无法保存标记方案：") + QDir::toNativeSeparators(*path), ApplicationTitle(),
         MessageIcon::Warning);

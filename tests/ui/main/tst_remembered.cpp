@@ -235,10 +235,13 @@ class RememberedTest : public QObject {
     const MarkChecks ticks = main_->CurrentRunInputs().checks;
     const MarkSettings saved = s;
 
+    // Saved over an older file, which it replaces whole.
     const QString preset = PicturesPath(QStringLiteral("方案.ini"));
+    WriteAll(preset, "[Old]\r\nkey=1\r\n");
     program_->Dialogs().AnswerNextSaveFile(preset);
     main_->findChild<QAction*>(QStringLiteral("Mnu_SavePreset"))->trigger();
-    QVERIFY(QFileInfo(preset).isFile());
+    QVERIFY(ReadAll(preset).startsWith("[SIGN]\r\n"));
+    QVERIFY(!ReadAll(preset).contains("[Old]"));
 
     // A fresh program, every mark unticked and at its defaults, loads it.
     QFile::remove(SettingsFile());
