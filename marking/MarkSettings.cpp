@@ -355,19 +355,27 @@ QString SettingsFilePath() {
 
 namespace {
 
-// The sign section from the ticks, and the section of every mark `written` flags. A file that
-// cannot be read is not overwritten.
+// Puts the sign section from the ticks, and the section of every mark `written` flags, into
+// `doc`.
+void WriteSettings(IniDocument& doc, const MarkSettings& s, const MarkChecks& checks,
+                   const MarkChecks& written) {
+  MarkSettings ticks = s;
+  for (const Section& section : Layout())
+    section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
+  // All keys go into one document and the file is written once, with the same result as
+  // writing them key by key.
+  WriteKeys(doc, kSignSection, ticks, SignKeys());
+  for (const Section& section : Layout())
+    if (Flag(written, section)) WriteKeys(doc, QLatin1String(section.name), s, section.keys);
+}
+
+// The same into the file at `iniPath`, keeping its other lines. A file that cannot be read is
+// not overwritten.
 bool WriteSettingsFile(const MarkSettings& s, const MarkChecks& checks, const MarkChecks& written,
                        const QString& iniPath) {
   std::optional<IniDocument> doc = IniDocument::Load(iniPath);
   if (!doc) return false;
-  MarkSettings ticks = s;
-  for (const Section& section : Layout()) section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
-  // All keys go into one document and the file is written once, with the same result as
-  // writing them key by key.
-  WriteKeys(*doc, kSignSection, ticks, SignKeys());
-  for (const Section& section : Layout())
-    if (Flag(written, section)) WriteKeys(*doc, QLatin1String(section.name), s, section.keys);
+  WriteSettings(*doc, s, checks, written);
   return doc->Save(iniPath);
 }
 
@@ -384,6 +392,12 @@ void SaveMarkSettings(MarkSettings& s, const MarkChecks& checks, const QString& 
 
 bool StoreMarkSettings(const MarkSettings& s, const MarkChecks& checks, const QString& iniPath) {
   return WriteSettingsFile(s, checks, s.held, iniPath);
+}
+
+bool SaveMarkPreset(const MarkSettings& s, const MarkChecks& checks, const QString& path) {
+  IniDocument doc;
+  WriteSettings(doc, s, checks, s.held);
+  return doc.Save(path);
 }
 
 bool LoadMarkSettings(MarkSettings& settings, const QString& iniPath) {

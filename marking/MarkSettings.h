@@ -65,6 +65,9 @@ void SaveMarkSettings(MarkSettings& settings, const MarkChecks& checks);
 bool StoreMarkSettings(const MarkSettings& settings, const MarkChecks& checks,
                        const QString& iniPath);
 
+// The same as a file of its own, a preset: written whole and atomically, replacing the file.
+bool SaveMarkPreset(const MarkSettings& settings, const MarkChecks& checks, const QString& path);
+
 // Reads back what a settings file holds, key by key, into `settings`: the five signs, and the
 // section of every mark the file has, which the record then holds. A key that is missing or
 // cannot be read keeps the value `settings` had; the rest still loads. False when the file is

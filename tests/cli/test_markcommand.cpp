@@ -329,6 +329,9 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
   logo.imageLogo.position = QStringLiteral("1");
   const QString logoSettings = dir_.filePath(QStringLiteral("logo.ini"));
   SaveMarkSettings(logo, {.imageLogo = true}, logoSettings);
+  MarkSettings noText = settings_;
+  noText.textLogo.text = QStringLiteral("  ");
+  SaveMarkSettings(noText, {.textLogo = true}, dir_.filePath(QStringLiteral("no-text.ini")));
   MarkSettings hugeBar = settings_;
   hugeBar.bars.font.sizePt = 12000;  // would make a picture 38760 pixels high
   SaveMarkSettings(hugeBar, {.bar = true}, dir_.filePath(QStringLiteral("huge-bar.ini")));
@@ -355,6 +358,8 @@ TEST_F(MarkCommand, RefusesWhatItCannotRunWithAClearMessage) {
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("bad.ini")), folder},
        "[SIGN] has no key TLSign"},
       {{QStringLiteral("--settings"), logoSettings, folder}, "已勾选图片LOGO，但找不到它的图片"},
+      {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("no-text.ini")), folder},
+       "已勾选文字LOGO，但没有要添加的文字（[TxtLogo] TLStr 为空）"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("huge-bar.ini")), folder},
        "[MyBar] BarFontSize=12000 超出范围（1 到 1638）"},
       {{QStringLiteral("--settings"), dir_.filePath(QStringLiteral("no-width.ini")), folder},

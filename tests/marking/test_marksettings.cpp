@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "marking/MarkSettings.h"
+#include "marking/WindowChoices.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
 
@@ -399,6 +400,73 @@ TEST(MarkSettings, ValuesOutsideTheirRangeAreNamed) {
     EXPECT_EQ(error, QString::fromUtf8(c.problem));
     EXPECT_EQ(CheckMarkSettings(s, {}), QString());
   }
+}
+
+}  // namespace
+}  // namespace ostrelay
+
+namespace ostrelay {
+namespace {
+
+// What the main window remembers: each choice on its own, a malformed one at its default.
+TEST(WindowChoices, EachChoiceReadsBackOrKeepsItsDefault) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s = AllFiveMarks();
+  SaveMarkSettings(s, {.bar = true});
+  const QByteArray marks = ReadAll(ini);
+  const WindowChoices chosen{0,
+                             OutputFormat::Bmp,
+                             QStringLiteral("gif"),
+                             0x400 | 75,
+                             false,
+                             QStringLiteral("/home/user/图片")};
+  ASSERT_TRUE(SaveWindowChoices(chosen, ini));
+  EXPECT_EQ(LoadWindowChoices(ini), chosen);
+  EXPECT_TRUE(ReadAll(ini).startsWith(marks));  // the marks' lines are kept
+
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const WindowChoices defaults;
+  for (const Case& c :
+       {Case{"OutputPlace", "2"}, Case{"OutputPlace", "x"}, Case{"OutputFormat", "PNG"},
+        Case{"FileType", "tiff"}, Case{"JPEGFlags", "2048"}, Case{"JPEGFlags", "101"},
+        Case{"JPEGFlags", "-1"}, Case{"KeepMetadata", "maybe"}}) {
+    WriteAll(ini, QByteArray("[Options]\r\n") + c.key + "=" + c.value + "\r\n");
+    EXPECT_EQ(LoadWindowChoices(ini), defaults) << c.key << "=" << c.value;
+  }
+}
+
+// A held mark the user unticked keeps its section up to date; a ticked mark the record does not
+// hold leaves the file's section alone when the settings are stored outside a run.
+TEST(MarkSettings, StoringWritesHeldMarksAndLoadingReadsThemBack) {
+  TempProgramFolder home;
+  const QString ini = home.File(QStringLiteral("Ostrel.ini"));
+  MarkSettings s = AllFiveMarks();
+  s.held = {.textLogo = true, .imageWatermark = true};
+  ASSERT_TRUE(StoreMarkSettings(s, {.bar = true, .textLogo = true}, ini));
+  const QByteArray file = ReadAll(ini);
+  EXPECT_TRUE(file.contains("BarSign=1\r\nTLSign=1\r\nImgWMSign=0\r\n"));
+  EXPECT_FALSE(file.contains("[MyBar]"));
+  EXPECT_TRUE(file.contains("[TxtLogo]"));
+  EXPECT_TRUE(file.contains("[ImgWM]"));
+  EXPECT_EQ(s.signs.bar, 3);  // the record is left as it is
+
+  MarkSettings back;
+  ASSERT_TRUE(LoadMarkSettings(back, ini));
+  EXPECT_EQ(back.textLogo, s.textLogo);
+  EXPECT_EQ(back.imageWatermark, s.imageWatermark);
+  EXPECT_EQ(back.bars, BarSettings());
+  EXPECT_EQ(back.held, (MarkChecks{.textLogo = true, .imageWatermark = true}));
+  EXPECT_EQ(ChecksFromSigns(back), (MarkChecks{.bar = true, .textLogo = true}));
+  EXPECT_EQ(MissingMarkPictures(back, ChecksFromSigns(back)),
+            QStringList{s.imageWatermark.picturePath});
+
+  MarkSettings untouched = AllFiveMarks();
+  EXPECT_FALSE(LoadMarkSettings(untouched, home.File(QStringLiteral("none.ini"))));
+  EXPECT_EQ(untouched, AllFiveMarks());
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ MainWindow& WindowFixture::Main() {
   return *main_;
 }
 
+MainWindow& WindowFixture::Restart() {
+  main_.reset();
+  settings_ = MarkSettings();
+  return Main();
+}
+
 MainWindow& WindowFixture::ShowMain() {
   Main().show();
   return *main_;

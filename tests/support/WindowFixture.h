@@ -33,6 +33,9 @@ class WindowFixture {
   MainWindow& Main();
   // The main window, shown.
   MainWindow& ShowMain();
+  // The program closed and started again on the same program folder: the main window and its
+  // windows are gone, the settings record starts empty, and a new main window is built.
+  MainWindow& Restart();
   // Triggers the main window's menu entry `menuEntry` and returns the window `name` it opened.
   QWidget& OpenFromMenu(const char* menuEntry, const char* name);
 

@@ -408,7 +408,9 @@ void MainWindow::Load() {
   // What the last session left: the marks and their ticks, and the window's own choices.
   LoadMarkSettings(services_.settings, settingsFile);
   const WindowChoices choices = LoadWindowChoices(settingsFile);
-  ShowFileType(FileTypeIndex(choices.fileType));
+  const FileType& type = FileTypes()[FileTypeIndex(choices.fileType)];
+  currentFileType_ = type.key;
+  filePattern_ = type.pattern;
   CreateFolder(WorkFolder());
   ApplySkin(this);
   run_.SetDefaultLogo(DefaultLogo());
@@ -493,10 +495,7 @@ void MainWindow::SavePreset() {
   const std::optional<QString> path =
       services_.dialogs.SaveFile(QStringLiteral("保存标记方案"), PresetFilter(), filePath_);
   if (!path || path->isEmpty()) return;
-  // A preset is a file of its own: written whole, never merged into what was there.
-  QFile::remove(*path);
-  MarkSettings preset = services_.settings;
-  if (!StoreMarkSettings(preset, CurrentRunInputs().checks, *path))
+  if (!SaveMarkPreset(services_.settings, CurrentRunInputs().checks, *path))
     services_.dialogs.Message(
         QStringLiteral("无法保存标记方案：") + QDir::toNativeSeparators(*path), ApplicationTitle(),
         MessageIcon::Warning);
