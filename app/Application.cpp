@@ -6,7 +6,7 @@ namespace ostrelay {
 
 void NameApplication() {
   QGuiApplication::setApplicationName(QStringLiteral("ostrelay"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("ostrelay"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(OSTRELAY_APP_ID));
 }
 
 }  // namespace ostrelay

@@ -139,7 +139,14 @@ QString HelpText(const Command& command) {
     const QString name = QLatin1String(a.name);
     parser.addPositionalArgument(name, QString::fromUtf8(a.description),
                                  a.most < 0 ? name + QStringLiteral("...") : QString());
-    return parser.helpText() + QLatin1Char('\n');
+    // Qt names the program by the path it was started from; the usage line names the
+    // subcommand as it is typed instead, whichever path that was.
+    QString text = parser.helpText();
+    const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (text.startsWith(QLatin1String("Usage: ")) && options > 0 && options < lineEnd)
+      text.replace(7, options - 7, QStringLiteral("ostrelay-cli ") + QLatin1String(command.name));
+    return text + QLatin1Char('\n');
   }
   QString text = QStringLiteral("Usage: ostrelay-cli %1 %2\n%3\n\nOptions:\n")
                      .arg(QLatin1String(command.name), QLatin1String(command.usage),

@@ -16,7 +16,10 @@ std::span<const Command> Commands() {
        .summary = "mark every picture of a folder (the batch run)",
        .about = "Marks every picture of FOLDER as the batch run of the main window does, with "
                 "the marks of a settings file in the format of Ostrel.ini: a mark is on when "
-                "its sign in [SIGN] is 1.",
+                "its sign in [SIGN] is 1.\n\n"
+                "Exit status: 0 when every picture was marked, 1 when one could not be read, "
+                "marked or saved (the others are still marked), 2 for a usage error (the "
+                "settings or a mark picture that cannot be used among them).",
        .options =
            {
                {"files-from", "FILE",
