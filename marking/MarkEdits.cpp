@@ -7,6 +7,7 @@
 #include "marking/MarkingRun.h"
 #include "platform/PictureBox.h"
 #include "platform/Units.h"
+#include "render/FitWidth.h"
 #include "render/ImageMark.h"
 
 namespace ostrelay {
@@ -189,13 +190,7 @@ QImage PictureSampleOver(const QImage& photo, const QImage& mark, WinColor maskC
   QImage sample = photo.convertToFormat(QImage::Format_RGB32);
   if (mark.isNull()) return sample;
   // The mask colour goes first, so that scaling blends the edges of what is left.
-  QImage masked = mark.convertToFormat(QImage::Format_ARGB32);
-  const QRgb mask = ToQColor(maskColour).rgb() & 0xFFFFFF;
-  for (int y = 0; y < masked.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
-    for (int x = 0; x < masked.width(); ++x)
-      if ((row[x] & 0xFFFFFF) == mask) row[x] = 0;
-  }
+  QImage masked = MaskedMarkPicture(mark, maskColour);
   const QSize room = sample.size() - QSize(8, 8);
   if (masked.width() > room.width() || masked.height() > room.height())
     masked = masked.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
