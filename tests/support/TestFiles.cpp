@@ -36,6 +36,15 @@ QImage SolidImage(int width, int height, QRgb colour) {
   return image;
 }
 
+QString SaveFramedMark(const QString& path) {
+  QImage image = SolidImage(30, 20, qRgb(255, 0, 0));
+  for (int y = 5; y < 15; ++y)
+    for (int x = 10; x < 20; ++x) image.setPixel(x, y, qRgb(255, 255, 255));
+  QDir().mkpath(QFileInfo(path).path());
+  image.save(path, "BMP");
+  return path;
+}
+
 qsizetype FrameHeader(const QByteArray& jpeg) {
   qsizetype at = 2;
   while (at + 4 <= jpeg.size() && static_cast<uchar>(jpeg[at]) == 0xFF) {

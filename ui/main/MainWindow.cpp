@@ -470,24 +470,11 @@ void MainWindow::StoreSettings() {
 }
 
 void MainWindow::MarkStored(MarkKind mark) {
-  MarkChecks& held = services_.settings.held;
-  switch (mark) {
-    case MarkKind::Bar:
-      held.bar = true;
-      break;
-    case MarkKind::TextLogo:
-      held.textLogo = true;
-      break;
-    case MarkKind::ImageLogo:
-      held.imageLogo = true;
-      break;
-    case MarkKind::ImageWatermark:
-      held.imageWatermark = true;
-      break;
-    case MarkKind::TextWatermark:
-      held.textWatermark = true;
-      break;
-  }
+  // In the order of MarkKind.
+  static constexpr bool MarkChecks::*kHeld[] = {&MarkChecks::bar, &MarkChecks::textLogo,
+                                                &MarkChecks::imageLogo, &MarkChecks::imageWatermark,
+                                                &MarkChecks::textWatermark};
+  services_.settings.held.*kHeld[static_cast<int>(mark)] = true;
   StoreSettings();
 }
 

@@ -14,52 +14,26 @@
 namespace ostrelay {
 namespace {
 
-// The object name and the caption of a placed mark's window.
-struct PlacedMarkWindowName {
+// A placed mark's window by its object name and caption, and the mark's sign and held flag.
+struct PlacedMarkParts {
   const char* name;
   const char* caption;
+  int16_t MarkSigns::*sign;
+  bool MarkChecks::*held;
 };
 
-PlacedMarkWindowName WindowNameOf(PlacedMark mark) {
+PlacedMarkParts PartsOf(PlacedMark mark) {
   switch (mark) {
     case PlacedMark::TextWatermark:
-      return {"FrmTxtWM", "文字水印设置"};
+      return {"FrmTxtWM", "文字水印设置", &MarkSigns::textWatermark, &MarkChecks::textWatermark};
     case PlacedMark::TextLogo:
-      return {"FrmTxtLogo", "文字LOGO设置"};
+      return {"FrmTxtLogo", "文字LOGO设置", &MarkSigns::textLogo, &MarkChecks::textLogo};
     case PlacedMark::ImageWatermark:
-      return {"FrmImgWM", "图片水印设置"};
+      return {"FrmImgWM", "图片水印设置", &MarkSigns::imageWatermark, &MarkChecks::imageWatermark};
     case PlacedMark::ImageLogo:
       break;
   }
-  return {"FrmImgLogo", "图片LOGO设置"};
-}
-
-const bool& HeldOf(const MarkChecks& held, PlacedMark mark) {
-  switch (mark) {
-    case PlacedMark::TextWatermark:
-      return held.textWatermark;
-    case PlacedMark::TextLogo:
-      return held.textLogo;
-    case PlacedMark::ImageWatermark:
-      return held.imageWatermark;
-    case PlacedMark::ImageLogo:
-      break;
-  }
-  return held.imageLogo;
-}
-
-int16_t& SignOf(MarkSigns& signs, PlacedMark mark) {
-  switch (mark) {
-    case PlacedMark::TextWatermark:
-      return signs.textWatermark;
-    case PlacedMark::TextLogo:
-      return signs.textLogo;
-    case PlacedMark::ImageWatermark:
-      return signs.imageWatermark;
-    case PlacedMark::ImageLogo:
-      break;
-  }
-  return signs.imageLogo;
+  return {"FrmImgLogo", "图片LOGO设置", &MarkSigns::imageLogo, &MarkChecks::imageLogo};
 }
 
 }  // namespace
@@ -89,10 +63,10 @@ QHBoxLayout* SettingsWindow::OkCancelRow(const char* okName, const char* cancelN
 
 PlacedMarkWindow::PlacedMarkWindow(SettingsWindowServices services, PlacedMark mark,
                                    QWidget* parent)
-    : SettingsWindow(services, WindowNameOf(mark).name,
-                     QString::fromUtf8(WindowNameOf(mark).caption), parent),
-      sign_(SignOf(services.settings.signs, mark)),
-      held_(HeldOf(services.settings.held, mark)),
+    : SettingsWindow(services, PartsOf(mark).name, QString::fromUtf8(PartsOf(mark).caption),
+                     parent),
+      sign_(services.settings.signs.*PartsOf(mark).sign),
+      held_(services.settings.held.*PartsOf(mark).held),
       watermark_(mark == PlacedMark::TextWatermark || mark == PlacedMark::ImageWatermark) {}
 
 void PlacedMarkWindow::AddPlacement(QBoxLayout* layout, const QString& blendTitle) {

@@ -57,16 +57,7 @@ class RememberedTest : public QObject {
   QString SettingsFile() const { return main_->Run().SettingsPath(); }
 
   // A mark picture: red with a white square in the middle.
-  QString MarkPicture() {
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(qRgb(255, 0, 0));
-    for (int y = 5; y < 15; ++y)
-      for (int x = 10; x < 20; ++x) image.setPixel(x, y, qRgb(255, 255, 255));
-    const QString path = PicturesPath(QStringLiteral("marks/mark.bmp"));
-    QDir().mkpath(QFileInfo(path).path());
-    image.save(path);
-    return path;
-  }
+  QString MarkPicture() { return SaveFramedMark(PicturesPath(QStringLiteral("marks/mark.bmp"))); }
 
   QWidget* OpenFromMain(const char* button, const char* window) {
     Click(Find<QPushButton>(*main_, button));

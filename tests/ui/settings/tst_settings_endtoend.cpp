@@ -59,14 +59,7 @@ class SettingsEndToEndTest : public QObject {
 
   // A mark picture: red with a white square in the middle.
   QString MarkPicture() {
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(qRgb(255, 0, 0));
-    for (int y = 5; y < 15; ++y)
-      for (int x = 10; x < 20; ++x) image.setPixel(x, y, qRgb(255, 255, 255));
-    const QString path = program_->Pictures().filePath(QStringLiteral("marks/mark.bmp"));
-    QDir().mkpath(QFileInfo(path).path());
-    image.save(path);
-    return path;
+    return SaveFramedMark(program_->Pictures().filePath(QStringLiteral("marks/mark.bmp")));
   }
 
   // Runs a batch over the folder with BMP output into "temp" and returns the two output pictures.
