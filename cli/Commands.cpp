@@ -18,8 +18,9 @@ std::span<const Command> Commands() {
                 "the marks of a settings file in the format of Ostrel.ini: a mark is on when "
                 "its sign in [SIGN] is 1.\n\n"
                 "Exit status: 0 when every picture was marked, 1 when one could not be read, "
-                "marked or saved (the others are still marked), 2 for a usage error (the "
-                "settings or a mark picture that cannot be used among them).",
+                "marked or saved (the others are still marked), 2 for a usage error (among "
+                "them settings that cannot be used: a ticked mark with nothing to draw, such "
+                "as an empty text or a missing picture).",
        .options =
            {
                {"files-from", "FILE",

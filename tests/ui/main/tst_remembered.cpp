@@ -219,6 +219,11 @@ class RememberedTest : public QObject {
                        77};
     s.imageLogo = {MarkPicture(), 0x00FFFFFF, QStringLiteral("2"), 8, 9, 0};
     s.imageWatermark = {MarkPicture(), 0x000000FF, QStringLiteral("7"), -1, 2, 190};
+    s.bars.fitWidth = true;
+    s.textWatermark.fitWidth = true;
+    s.imageLogo.fitWidth = true;
+    s.imageLogo.widthPercent = 35;
+    s.imageWatermark.widthPercent = 60;
     s.held = {true, true, true, true, true};
     for (const char* box : {"BarChk", "TLChk", "ILChk", "TWMChk"})
       Find<QCheckBox>(*main_, box)->setChecked(true);
@@ -257,24 +262,25 @@ class RememberedTest : public QObject {
         {"MyBar",
          {"strBar1", "strBar2", "BarColor", "BarFontColor", "BarStyle", "BarFontPos", "BarFontName",
           "BarFontSize", "BarFontBold", "BarFontItalic", "BarFontStrikeThrough", "BarFontUnderLine",
-          "Barnum"},
+          "Barnum", "BarFitWidth"},
          [](const MarkSettings& a, const MarkSettings& b) { return a.bars == b.bars; }},
         {"ImgLogo",
-         {"ILPos", "ILX", "ILY", "ILFileName", "ILMaskColor"},
+         {"ILPos", "ILX", "ILY", "ILFileName", "ILMaskColor", "ILFitWidth", "ILWidthPercent"},
          [](const MarkSettings& a, const MarkSettings& b) { return a.imageLogo == b.imageLogo; }},
         {"TxtLogo",
          {"TLStr", "TLcolor", "TLfontname", "TLpos", "TLfontsize", "TLfontbold", "TLfontitalic",
-          "TLfontstrikethrough", "TLfontunderline", "TLx", "TLy"},
+          "TLfontstrikethrough", "TLfontunderline", "TLx", "TLy", "TLfitwidth"},
          [](const MarkSettings& a, const MarkSettings& b) { return a.textLogo == b.textLogo; }},
         {"ImgWM",
-         {"ImgWMpos", "ImgWMx", "ImgWMy", "ImgWMfilename", "ImgWMmaskcolor", "ImgWMblend"},
+         {"ImgWMpos", "ImgWMx", "ImgWMy", "ImgWMfilename", "ImgWMmaskcolor", "ImgWMblend",
+          "ImgWMfitwidth", "ImgWMwidthpercent"},
          [](const MarkSettings& a, const MarkSettings& b) {
            return a.imageWatermark == b.imageWatermark;
          }},
         {"TxtWM",
          {"TxtWMblend", "TxtWMx", "TxtWMy", "TxtWMstr", "TxtWMcolor", "TxtWMfontname", "TxtWMpos",
           "TxtWMfontsize", "TxtWMfontbold", "TxtWMfontitalic", "TxtWMfontstrikethrough",
-          "TxtWMfontunderline"},
+          "TxtWMfontunderline", "TxtWMfitwidth"},
          [](const MarkSettings& a, const MarkSettings& b) {
            return a.textWatermark == b.textWatermark;
          }},
