@@ -360,8 +360,7 @@ namespace {
 void WriteSettings(IniDocument& doc, const MarkSettings& s, const MarkChecks& checks,
                    const MarkChecks& written) {
   MarkSettings ticks = s;
-  for (const Section& section : Layout())
-    section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
+  for (const Section& section : Layout()) section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
   // All keys go into one document and the file is written once, with the same result as
   // writing them key by key.
   WriteKeys(doc, kSignSection, ticks, SignKeys());
