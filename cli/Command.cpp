@@ -32,7 +32,7 @@ std::vector<CommandOption> OptionsOf(const Command& command) {
 class CommandLine {
  public:
   explicit CommandLine(const Command& command) : command_(command), options_(OptionsOf(command)) {
-    // --help-all is only there because Qt's help layout lists it.
+    // --help-all is there because Qt's help layout lists it; it shows the same help.
     options_.push_back({"help", nullptr, nullptr, "h"});
     if (command.helpColumn == 0) options_.push_back({"help-all"});
   }
@@ -180,7 +180,9 @@ int RunCommand(const Command& command, const QStringList& args, QIODevice& out, 
   if (const ParsedArgs* parsed = std::get_if<ParsedArgs>(&read)) {
     const CommandArguments& a = command.arguments;
     const qsizetype count = parsed->Positional().size();
-    if (parsed->IsSet(QStringLiteral("help"))) {
+    // --help-all is listed by Qt's layout, so it shows the help too instead of running.
+    if (parsed->IsSet(QStringLiteral("help")) ||
+        (command.helpColumn == 0 && parsed->IsSet(QStringLiteral("help-all")))) {
       Write(out, HelpText(command));
       return 0;
     }
