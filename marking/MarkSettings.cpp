@@ -355,12 +355,17 @@ QString SettingsFilePath() {
 
 namespace {
 
+// Each sign 1 when its mark is ticked, else 0.
+void SetSignsFromTicks(MarkSettings& s, const MarkChecks& checks) {
+  for (const Section& section : Layout()) section.sign.set(s) = Flag(checks, section) ? 1 : 0;
+}
+
 // Puts the sign section from the ticks, and the section of every mark `written` flags, into
 // `doc`.
 void WriteSettings(IniDocument& doc, const MarkSettings& s, const MarkChecks& checks,
                    const MarkChecks& written) {
   MarkSettings ticks = s;
-  for (const Section& section : Layout()) section.sign.set(ticks) = Flag(checks, section) ? 1 : 0;
+  SetSignsFromTicks(ticks, checks);
   // All keys go into one document and the file is written once, with the same result as
   // writing them key by key.
   WriteKeys(doc, kSignSection, ticks, SignKeys());
@@ -381,11 +386,7 @@ bool WriteSettingsFile(const MarkSettings& s, const MarkChecks& checks, const Ma
 }  // namespace
 
 void SaveMarkSettings(MarkSettings& s, const MarkChecks& checks, const QString& iniPath) {
-  s.signs.bar = checks.bar ? 1 : 0;
-  s.signs.textLogo = checks.textLogo ? 1 : 0;
-  s.signs.imageLogo = checks.imageLogo ? 1 : 0;
-  s.signs.imageWatermark = checks.imageWatermark ? 1 : 0;
-  s.signs.textWatermark = checks.textWatermark ? 1 : 0;
+  SetSignsFromTicks(s, checks);
   WriteSettingsFile(s, checks, Either(checks, s.held), iniPath);
 }
 

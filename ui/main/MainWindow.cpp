@@ -214,6 +214,9 @@ QWidget* MainWindow::BuildMarkOptions() {
   int r = 0;
   for (const Row& row : rows) {
     *row.box = Named<QCheckBox>(row.check, QString(), frame);
+    // A tick the user changes is stored at once; the ticks set by a settings window's OK or by
+    // a preset are stored with what they go with.
+    connect(*row.box, &QCheckBox::clicked, this, &MainWindow::StoreSettings);
     auto* button = Named<QPushButton>(row.button, row.caption, frame);
     OpensWindow(button, row.window);
     grid->addWidget(*row.box, r, 0);
@@ -421,9 +424,6 @@ void MainWindow::Load() {
   keepMetadata_ = choices.keepMetadata;
   ShowMarkHolder();
   ShowTicks();
-  for (QCheckBox* box :
-       {barBox_, textLogoBox_, imageLogoBox_, imageWatermarkBox_, textWatermarkBox_})
-    connect(box, &QCheckBox::toggled, this, &MainWindow::StoreSettings);
   CreateFolder(LabelFolder());
   labels_.RefreshLabelList();
   SelectFolder(StartFolder(settingsFile, choices.folder));
@@ -437,9 +437,7 @@ void MainWindow::ShowTicks() {
                                                {textLogoBox_, ticks.textLogo},
                                                {textWatermarkBox_, ticks.textWatermark},
                                                {imageWatermarkBox_, ticks.imageWatermark}};
-  const bool wasLoading = std::exchange(loading_, true);
   for (const auto& [box, ticked] : boxes) box->setChecked(ticked);
-  loading_ = wasLoading;
 }
 
 void MainWindow::SaveChoices() {
@@ -465,7 +463,6 @@ void MainWindow::SetKeepMetadata(bool keep) {
 }
 
 void MainWindow::StoreSettings() {
-  if (loading_) return;
   StoreMarkSettings(services_.settings, CurrentRunInputs().checks, run_.SettingsPath());
 }
 

@@ -165,6 +165,13 @@ class RememberedTest : public QObject {
 
     RunBatch();
     QVERIFY(FilesOf(PicturesPath(QStringLiteral("temp"))) == before);
+
+    // A tick the user takes off is remembered without a run.
+    ClickMark(Find<QCheckBox>(*main_, "TWMChk"));
+    main_ = &program_->Restart();
+    QVERIFY(!Find<QCheckBox>(*main_, "TWMChk")->isChecked());
+    QVERIFY(Find<QCheckBox>(*main_, "ILChk")->isChecked());
+    QVERIFY(program_->Settings().textWatermark == configured.textWatermark);
   }
 
   // A settings file with a malformed or missing key keeps that key's default; the rest loads.
