@@ -23,17 +23,6 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 
-// The smallest rectangle that holds every pixel of `picture` other than `background`.
-QRect Ink(const QImage& picture, QRgb background) {
-  QRect ink;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      if ((row[x] & 0xFFFFFF) != (background & 0xFFFFFF)) ink |= QRect(x, y, 1, 1);
-  }
-  return ink;
-}
-
 // The rows of column 0 from the top that hold `colour`.
 int RunDown(const QImage& picture, QRgb colour) {
   int rows = 0;
@@ -95,16 +84,16 @@ MarkSettings FittingSettings() {
 }
 
 std::vector<FittingCase> FittingCases() {
-  const auto inkHeight = [](const QImage& out) { return Ink(out, kWhite).height(); };
+  const auto inkHeight = [](const QImage& out) { return test::InkBox(out, kWhite).height(); };
   return {
       {"text logo: its height", {.textLogo = true}, inkHeight, 4},
       {"text logo: its left edge",
        {.textLogo = true},
-       [](const QImage& out) { return Ink(out, kWhite).left(); },
+       [](const QImage& out) { return test::InkBox(out, kWhite).left(); },
        4},
       {"text logo: its top edge",
        {.textLogo = true},
-       [](const QImage& out) { return Ink(out, kWhite).top(); },
+       [](const QImage& out) { return test::InkBox(out, kWhite).top(); },
        4},
       {"text watermark: its height", {.textWatermark = true}, inkHeight, 4},
       {"bar inside: its height",
@@ -120,7 +109,7 @@ std::vector<FittingCase> FittingCases() {
        {.bar = true},
        [](const QImage& out) {
          const int barHeight = RunDown(out, kBlue);
-         return Ink(out.copy(0, 0, out.width(), barHeight), kBlue).height();
+         return test::InkBox(out.copy(0, 0, out.width(), barHeight), kBlue).height();
        },
        4,
        1},
@@ -166,7 +155,7 @@ TEST(FitWidth, AtAThousandPixelsAFittingMarkIsTheFixedOne) {
     const QImage withoutFit =
         MarkEngine(fixed, c.checks, MarkOrder::Batch).Mark(Blank(1000), texts).picture;
     ASSERT_FALSE(withFit.isNull()) << c.what;
-    EXPECT_NE(Ink(withFit, kWhite), QRect()) << c.what;
+    EXPECT_NE(test::InkBox(withFit, kWhite), QRect()) << c.what;
     EXPECT_EQ(withFit, withoutFit) << c.what;
   }
 }
@@ -219,7 +208,8 @@ TEST_F(FitWidthPictures, AnImageMarkTakesItsShareOfTheWidth) {
     for (const int scale : {1, 4}) {
       const MarkEngine::Marked marked = engine.Mark(Blank(1000 * scale), {});
       EXPECT_TRUE(marked.refusals.isEmpty()) << c.what;
-      EXPECT_EQ(Ink(marked.picture, kWhite), QRect(QPoint(10, 5) * scale, c.expected1000 * scale))
+      EXPECT_EQ(test::InkBox(marked.picture, kWhite),
+                QRect(QPoint(10, 5) * scale, c.expected1000 * scale))
           << c.what << " x" << scale;
       EXPECT_EQ(marked.picture.pixel(10 * scale, 5 * scale), kRed) << c.what;
     }
@@ -250,7 +240,7 @@ TEST_F(FitWidthPictures, TheMaskColourIsLeftOutBeforeScaling) {
   int half = 0;
   for (int x = 0; x < out.width(); ++x) half += qRed(out.pixel(x, 300)) >= 128;
   EXPECT_NEAR(half, 150, 2);
-  EXPECT_NEAR(Ink(out, qRgb(0, 0, 0)).center().x(), 500, 2);
+  EXPECT_NEAR(test::InkBox(out, qRgb(0, 0, 0)).center().x(), 500, 2);
 }
 
 TEST(FitWidth, SizesAndOffsetsScaleWithTheWidth) {

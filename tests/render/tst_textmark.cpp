@@ -17,13 +17,7 @@ const QRgb kWhite = qRgb(255, 255, 255);
 
 // The bounding box of every pixel that is not white.
 QRect InkBox(const QImage& image) {
-  QRect box;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((row[x] & 0xFFFFFF) != (kWhite & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
-  }
-  return box;
+  return test::InkBox(image, kWhite);
 }
 
 QImage ReadBmp(const QString& path) {

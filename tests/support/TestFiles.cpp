@@ -36,6 +36,17 @@ QImage SolidImage(int width, int height, QRgb colour) {
   return image;
 }
 
+QRect InkBox(const QImage& picture, QRgb background) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  QRect ink;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      if ((row[x] & 0xFFFFFF) != (background & 0xFFFFFF)) ink |= QRect(x, y, 1, 1);
+  }
+  return ink;
+}
+
 QString SaveFramedMark(const QString& path) {
   QImage image = SolidImage(30, 20, qRgb(255, 0, 0));
   for (int y = 5; y < 15; ++y)

@@ -33,6 +33,10 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // A picture of one colour, saved where asked (format from the extension); the path on success.
 QImage SolidImage(int width, int height, QRgb colour);
 
+// The smallest rectangle that holds every pixel of `picture` whose colour is not `background`
+// (alpha left out); empty when there is none.
+QRect InkBox(const QImage& picture, QRgb background);
+
 // A mark picture saved as a BMP file at `path` (its folder made): 30 x 20, red, with a white
 // square of 10 x 10 in its middle for a mask colour to leave out. The path.
 QString SaveFramedMark(const QString& path);
